@@ -1,0 +1,281 @@
+"""Sound recipes: every sound of the game is synthesised here (mono floats).
+
+Music loops are rendered as a ring: note tails that run past the end are
+added to the start, so the last sample leads straight into the first.
+"""
+import math
+import random
+
+RATE = 44100
+TAU = 2 * math.pi
+
+
+def buf(sec):
+    return [0.0] * int(RATE * sec)
+
+
+def mix_into(dst, src, at, gain=1.0, ring=False):
+    n = len(dst)
+    for i, v in enumerate(src):
+        j = at + i
+        if j >= n:
+            if not ring:
+                break
+            j %= n
+        dst[j] += v * gain
+
+
+def env(n, a, d, sus=0.0, rel=None):
+    """Attack / exponential decay envelope of n samples."""
+    a = max(1, int(a * RATE))
+    out = []
+    k = math.exp(-1.0 / max(1, d * RATE))
+    lvl = 1.0
+    for i in range(n):
+        if i < a:
+            out.append(i / a)
+        else:
+            lvl *= k
+            out.append(sus + (1 - sus) * lvl)
+    if rel:
+        r = int(rel * RATE)
+        for i in range(max(0, n - r), n):
+            out[i] *= (n - i) / r
+    return out
+
+
+def tone(freq, sec, harm=((1, 1.0),), a=0.005, d=0.25, sus=0.0, vib=0.0, rel=0.02, glide=None):
+    n = int(sec * RATE)
+    e = env(n, a, d, sus, rel)
+    out = []
+    ph = 0.0
+    for i in range(n):
+        f = freq
+        if glide:
+            f = freq + (glide - freq) * (i / n)
+        if vib:
+            f *= 1 + vib * math.sin(TAU * 5.5 * i / RATE)
+        ph += TAU * f / RATE
+        out.append(e[i] * sum(g * math.sin(h * ph) for h, g in harm))
+    return out
+
+
+def noise(sec, seed, a=0.001, d=0.03, lp=0.3):
+    r = random.Random(seed)
+    n = int(sec * RATE)
+    e = env(n, a, d)
+    out, y = [], 0.0
+    for i in range(n):
+        y += lp * (r.uniform(-1, 1) - y)
+        out.append(y * e[i])
+    return out
+
+
+def bandpass(x, f, q=6.0):
+    w = TAU * f / RATE
+    al = math.sin(w) / (2 * q)
+    b0, b2 = al, -al
+    a0, a1, a2 = 1 + al, -2 * math.cos(w), 1 - al
+    out, x1, x2, y1, y2 = [], 0.0, 0.0, 0.0, 0.0
+    for v in x:
+        y = (b0 * v + b2 * x2 - a1 * y1 - a2 * y2) / a0
+        x2, x1, y2, y1 = x1, v, y1, y
+        out.append(y)
+    return out
+
+
+def lowpass(x, a):
+    out, y = [], 0.0
+    for v in x:
+        y += a * (v - y)
+        out.append(y)
+    return out
+
+
+def note_hz(n):
+    """MIDI note number to frequency."""
+    return 440.0 * 2 ** ((n - 69) / 12)
+
+
+MARIMBA = ((1, 1.0), (4, 0.22), (10, 0.05))
+LEAD = ((1, 1.0), (2, 0.25), (3, 0.18), (5, 0.05))
+BASS = ((1, 1.0), (2, 0.35), (3, 0.12))
+
+
+def song(bpm, chords, melody, bass_pattern, perc=True, seed=1):
+    """chords: per bar a list of MIDI notes; melody: (beat, length, note)."""
+    beat = 60.0 / bpm
+    bars = len(chords)
+    total = buf(bars * 4 * beat)
+    n = len(total)
+    cache = {}
+
+    def cached(key, fn):
+        if key not in cache:
+            cache[key] = fn()
+        return cache[key]
+
+    for b, chord in enumerate(chords):
+        t0 = b * 4 * beat
+        for st, ln, off in bass_pattern:
+            root = chord[0] - 24 + off
+            s = cached(("b", root, ln), lambda: tone(note_hz(root), ln * beat, BASS, a=0.004, d=0.35, sus=0.25, rel=0.05))
+            mix_into(total, s, int((t0 + st * beat) * RATE), 0.30, ring=True)
+        for st in (0.5, 1.5, 2.5, 3.5):
+            for m in chord:
+                s = cached(("c", m), lambda: tone(note_hz(m), 0.5, MARIMBA, a=0.002, d=0.12))
+                mix_into(total, s, int((t0 + st * beat) * RATE), 0.075, ring=True)
+        if perc:
+            for st in (0, 2):
+                s = cached("kick", lambda: tone(110, 0.18, ((1, 1.0),), a=0.001, d=0.05, glide=45))
+                mix_into(total, s, int((t0 + st * beat) * RATE), 0.32, ring=True)
+            for i in range(8):
+                s = cached(("hat", i % 2), lambda: noise(0.06, 7 + i % 2, d=0.012, lp=0.9))
+                mix_into(total, s, int((t0 + (i * 0.5 + 0.25 * 0) * beat) * RATE), 0.05 if i % 2 == 0 else 0.09, ring=True)
+    for st, ln, m in melody:
+        s = cached(("m", m, ln), lambda: tone(note_hz(m), ln * beat + 0.15, LEAD, a=0.012, d=0.5, sus=0.35, vib=0.004, rel=0.08))
+        mix_into(total, s, int(st * beat * RATE), 0.17, ring=True)
+    peak = max(abs(v) for v in total) or 1.0
+    total = [v * 0.8 / peak for v in total]
+    # an 8 ms dip at the loop point keeps the join soft even if a decoder pads it
+    d = int(0.008 * RATE)
+    for i in range(d):
+        g = i / d
+        total[i] *= g
+        total[n - 1 - i] *= g
+    return total
+
+
+def bg_menu():
+    C, Am, F, G = [60, 64, 67], [57, 60, 64], [53, 57, 60], [55, 59, 62]
+    chords = [C, Am, F, G, C, Am, F, G]
+    mel = []
+    phrase = [(0, 1, 72), (1, 0.5, 74), (1.5, 0.5, 76), (2, 1.5, 79), (3.5, 0.5, 76),
+              (4, 1, 76), (5, 1, 72), (6, 2, 69),
+              (8, 1, 69), (9, 0.5, 72), (9.5, 0.5, 74), (10, 1.5, 77), (11.5, 0.5, 76),
+              (12, 1, 74), (13, 1, 71), (14, 1.5, 74)]
+    mel += phrase
+    mel += [(16 + b, l, n) for b, l, n in phrase[:11]] + [(28, 1, 76), (29, 1, 74), (30, 1.5, 72)]
+    return song(112, chords, mel, [(0, 1.5, 0), (2, 1, 7), (3, 1, 0)])
+
+
+def bg_game():
+    Am, F, C, G = [57, 60, 64], [53, 57, 60], [55, 60, 64], [55, 59, 62]
+    chords = [Am, F, C, G, Am, F, C, G]
+    riff = [(0, 0.5, 69), (0.5, 0.5, 72), (1, 0.5, 76), (1.5, 0.5, 72), (2, 1, 74), (3, 0.5, 72), (3.5, 0.5, 71)]
+    mel = []
+    for b in range(8):
+        base = b * 4
+        if b % 2 == 0:
+            shift = [0, -4, -9 + 12, -2][(b // 2) % 4] if False else 0
+            mel += [(base + s, l, n + [0, -4, -5, -2][(b // 2) % 4]) for s, l, n in riff]
+        else:
+            mel += [(base, 1.5, [76, 72, 71, 74][(b // 2) % 4]), (base + 2, 1, [74, 69, 72, 71][(b // 2) % 4])]
+    return song(132, chords, mel, [(0, 0.5, 0), (1, 0.5, 12), (1.5, 0.5, 0), (2, 0.5, 7), (3, 0.5, 12), (3.5, 0.5, 7)], seed=2)
+
+
+def fx_menu():
+    a = tone(1180, 0.09, ((1, 1.0), (2, 0.3)), a=0.001, d=0.02, glide=720)
+    return [v * 0.7 for v in a]
+
+
+def _steps(period, hits, gain, lp, seed, tail=0.04):
+    out = buf(period)
+    for i, t in enumerate(hits):
+        s = lowpass(noise(0.07, seed + i, d=tail, lp=0.8), lp)
+        th = tone(70 + 10 * i, 0.06, ((1, 1.0),), a=0.001, d=0.02)
+        mix_into(out, [a + 0.6 * b for a, b in zip(s, th)], int(t * RATE), gain, ring=True)
+    return out
+
+
+def fx_run0():
+    return _steps(0.36, (0.02, 0.11, 0.20, 0.29), 0.55, 0.25, 11)
+
+
+def fx_run1():
+    rust = lowpass(noise(0.36, 31, a=0.1, d=0.5, lp=0.9), 0.5)
+    base = _steps(0.36, (0.02, 0.11, 0.20, 0.29), 0.22, 0.12, 11)
+    return [a + 0.08 * b * math.sin(math.pi * i / len(base)) for i, (a, b) in enumerate(zip(base, rust))]
+
+
+def quack(f0=520):
+    n = int(0.16 * RATE)
+    e = env(n, 0.008, 0.08, 0.2, rel=0.03)
+    out, ph = [], 0.0
+    for i in range(n):
+        f = f0 * (1.15 - 0.35 * i / n)
+        ph += f / RATE
+        saw = 2 * (ph % 1.0) - 1
+        out.append(saw * e[i])
+    return [a * 0.6 + b * 1.6 for a, b in zip(bandpass(out, 1100, 3), bandpass(out, 2400, 5))]
+
+
+def fx_duck():
+    out = buf(1.1)
+    mix_into(out, quack(540), int(0.05 * RATE), 0.5)
+    mix_into(out, quack(500), int(0.33 * RATE), 0.45)
+    mix_into(out, _steps(0.5, (0.1, 0.35), 0.3, 0.3, 5), int(0.5 * RATE), 1.0)
+    return out
+
+
+def fx_bear():
+    out = buf(1.2)
+    n = int(0.8 * RATE)
+    r = random.Random(3)
+    e = env(n, 0.08, 0.5, 0.3, rel=0.2)
+    g, ph = [], 0.0
+    for i in range(n):
+        ph += (78 + 6 * math.sin(TAU * 3 * i / RATE)) / RATE
+        g.append((2 * (ph % 1) - 1) * e[i] * (0.7 + 0.3 * r.uniform(-1, 1)))
+    mix_into(out, lowpass(g, 0.12), int(0.05 * RATE), 0.9)
+    mix_into(out, _steps(1.2, (0.1, 0.7), 0.7, 0.15, 9), 0, 1.0)
+    return out
+
+
+def fx_hunter_run():
+    base = _steps(0.5, (0.03, 0.28), 1.0, 0.2, 21, tail=0.06)
+    jing = tone(2600, 0.05, ((1, 1.0), (1.5, 0.4)), a=0.001, d=0.015)
+    mix_into(base, jing, int(0.05 * RATE), 0.08)
+    mix_into(base, jing, int(0.30 * RATE), 0.08)
+    return base
+
+
+def fx_wolf():
+    sec = 2.3
+    n = int(sec * RATE)
+    out, ph = [], 0.0
+    for i in range(n):
+        t = i / n
+        f = 300 + 240 * math.sin(math.pi * min(1, t * 1.6)) ** 0.7 - 60 * max(0, t - 0.65)
+        f *= 1 + 0.012 * math.sin(TAU * 5.2 * i / RATE)
+        ph += TAU * f / RATE
+        amp = min(1, t * 6) * min(1, (1 - t) * 3)
+        out.append(amp * (math.sin(ph) + 0.3 * math.sin(2 * ph) + 0.08 * math.sin(3 * ph)))
+    return [v * 0.55 for v in out]
+
+
+def fx_fire():
+    out = buf(0.7)
+    crack = noise(0.25, 41, a=0.0005, d=0.05, lp=0.95)
+    boom = tone(140, 0.3, ((1, 1.0), (2, 0.3)), a=0.001, d=0.08, glide=50)
+    mix_into(out, crack, 0, 0.8)
+    mix_into(out, boom, 0, 0.7)
+    mix_into(out, lowpass(crack, 0.2), int(0.12 * RATE), 0.25)
+    return out
+
+
+def fx_fight():
+    out = buf(0.9)
+    r = random.Random(77)
+    for i in range(7):
+        at = int(r.uniform(0.0, 0.7) * RATE)
+        mix_into(out, bandpass(noise(0.12, 50 + i, d=0.04, lp=0.9), r.uniform(500, 1500), 2), at, 1.6)
+    for i, (t, f) in enumerate(((0.1, 620), (0.38, 540), (0.62, 700))):
+        mix_into(out, tone(f, 0.15, ((1, 1.0), (2, 0.2)), a=0.001, d=0.05, glide=f * 0.5), int(t * RATE), 0.45)
+    return out
+
+
+MUSIC = {"bg.mp3": bg_menu, "bg_game.mp3": bg_game}
+EFFECTS = {"menu.mp3": fx_menu, "run0.mp3": fx_run0, "run1.mp3": fx_run1, "duck.mp3": fx_duck,
+           "bear.mp3": fx_bear, "hunter_run.mp3": fx_hunter_run, "wolf_howling.mp3": fx_wolf,
+           "hunter_fire.mp3": fx_fire, "fight.mp3": fx_fight}

@@ -1,0 +1,171 @@
+// A real SDL2 window. Frames are drawn into an off-screen target texture and
+// then stretched onto the window, so a screenshot can still read the last
+// finished frame after it was presented.
+#include "engine/backend/surface/RendererBackend.h"
+#include "engine/input/Touch.h"
+
+namespace engine {
+
+namespace {
+
+InputEvent makeEvent(InputEvent::Kind kind, Vec2 point = {}, int key = 0, std::string text = {}) {
+  return {kind, point, key, std::move(text)};
+}
+
+class WindowBackend : public RendererBackend {
+ public:
+  WindowBackend(SDL_Window* window, SDL_Renderer* renderer, Size size)
+      : RendererBackend(renderer, size), window_(window) {
+    target_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                int(size.width), int(size.height));
+  }
+  ~WindowBackend() override {
+    if (target_) SDL_DestroyTexture(target_);
+    destroyRenderer();
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  const char* name() const override { return "window"; }
+
+  void beginFrame(Color4 clear) override {
+    if (target_) SDL_SetRenderTarget(renderer(), target_);
+    RendererBackend::beginFrame(clear);
+  }
+
+  void endFrame() override {
+    if (target_) {
+      SDL_SetRenderTarget(renderer(), nullptr);
+      SDL_RenderSetClipRect(renderer(), nullptr);
+      SDL_RenderCopy(renderer(), target_, nullptr, nullptr);
+    }
+    SDL_RenderPresent(renderer());
+    finished_ = true;
+  }
+
+  bool saveScreenshot(const std::string& path) override {
+    if (!finished_) return false;
+    Size s = pixelSize();
+    SDL_Surface* pixels =
+        SDL_CreateRGBSurfaceWithFormat(0, int(s.width), int(s.height), 32, SDL_PIXELFORMAT_RGBA32);
+    if (!pixels) return false;
+    SDL_Texture* old = SDL_GetRenderTarget(renderer());
+    if (target_) SDL_SetRenderTarget(renderer(), target_);
+    bool ok = SDL_RenderReadPixels(renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels->pixels,
+                                   pixels->pitch) == 0 &&
+              writePng(pixels, path);
+    if (target_) SDL_SetRenderTarget(renderer(), old);
+    SDL_FreeSurface(pixels);
+    return ok;
+  }
+
+  bool pumpEvents(InputSink& sink) override {
+    bool keepRunning = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) keepRunning = false;
+      translate(e, sink);
+    }
+    return keepRunning;
+  }
+
+  void startTextInput() override { SDL_StartTextInput(); }
+  void stopTextInput() override { SDL_StopTextInput(); }
+
+ private:
+  // Window pixels (y down) to our space (y up), through any stretching.
+  Vec2 toWorld(int x, int y) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    Size s = pixelSize();
+    float fx = w > 0 ? x * s.width / float(w) : float(x);
+    float fy = h > 0 ? y * s.height / float(h) : float(y);
+    return {fx, s.height - fy};
+  }
+
+  void translate(const SDL_Event& e, InputSink& sink) {
+    switch (e.type) {
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && !touching_) {
+          touching_ = true;
+          sink.push(makeEvent(InputEvent::Kind::TouchBegan, toWorld(e.button.x, e.button.y)));
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (touching_ && (e.motion.state & SDL_BUTTON_LMASK))
+          sink.push(makeEvent(InputEvent::Kind::TouchMoved, toWorld(e.motion.x, e.motion.y)));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && touching_) {
+          touching_ = false;
+          sink.push(makeEvent(InputEvent::Kind::TouchEnded, toWorld(e.button.x, e.button.y)));
+        }
+        break;
+      case SDL_KEYDOWN:
+        // Text fields delete on backspace; SDL's text events never carry it.
+        if (e.key.keysym.sym == SDLK_BACKSPACE && SDL_IsTextInputActive())
+          sink.push(makeEvent(InputEvent::Kind::Text, {}, 0, "\b"));
+        break;
+      case SDL_KEYUP:
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+          sink.push(makeEvent(InputEvent::Kind::KeyReleased, {}, kKeyBack));
+        else if (e.key.keysym.sym == SDLK_BACKSPACE)
+          sink.push(makeEvent(InputEvent::Kind::KeyReleased, {}, kKeyBackspace));
+        break;
+      case SDL_TEXTINPUT:
+        sink.push(makeEvent(InputEvent::Kind::Text, {}, 0, e.text.text));
+        break;
+      case SDL_WINDOWEVENT:
+        translateWindow(e.window.event, sink);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void translateWindow(Uint8 event, InputSink& sink) {
+    bool leaving = event == SDL_WINDOWEVENT_FOCUS_LOST || event == SDL_WINDOWEVENT_MINIMIZED;
+    bool returning = event == SDL_WINDOWEVENT_FOCUS_GAINED || event == SDL_WINDOWEVENT_RESTORED;
+    if (leaving && !background_) {
+      background_ = true;
+      sink.push(makeEvent(InputEvent::Kind::Background, {}));
+    } else if (returning && background_) {
+      background_ = false;
+      sink.push(makeEvent(InputEvent::Kind::Foreground, {}));
+    }
+  }
+
+  SDL_Window* window_;
+  SDL_Texture* target_ = nullptr;
+  bool finished_ = false;
+  bool touching_ = false;
+  bool background_ = false;
+};
+
+SDL_Renderer* makeRenderer(SDL_Window* window) {
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  return r;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> makeWindowBackend(Size size, const std::string& title, bool fullscreen) {
+  int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
+  if (w <= 0 || h <= 0) return nullptr;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  Uint32 flags = SDL_WINDOW_SHOWN | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, w, h, flags);
+  SDL_Renderer* renderer = window ? makeRenderer(window) : nullptr;
+  if (!renderer) {
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  // Typed text only flows while a text field holds the keyboard.
+  SDL_StopTextInput();
+  return std::make_unique<WindowBackend>(window, renderer, Size(float(w), float(h)));
+}
+
+}  // namespace engine

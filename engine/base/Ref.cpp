@@ -1,0 +1,34 @@
+#include "engine/base/Ref.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void Ref::release() {
+  if (--refs_ == 0) delete this;
+}
+
+Ref* Ref::autorelease() {
+  ReleasePool::get().add(this);
+  return this;
+}
+
+ReleasePool& ReleasePool::get() {
+  static ReleasePool pool;
+  return pool;
+}
+
+void ReleasePool::drain() {
+  // A destructor may autorelease more objects; keep going until empty.
+  while (!pending_.empty()) {
+    std::vector<Ref*> batch;
+    batch.swap(pending_);
+    for (Ref* r : batch) r->release();
+  }
+}
+
+bool ReleasePool::contains(const Ref* r) const {
+  return std::find(pending_.begin(), pending_.end(), r) != pending_.end();
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// Reference counting. Objects start with one reference owned by whoever made
+// them; `autorelease` hands that reference to the release pool, which drops it
+// at the end of the frame.
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class Ref {
+ public:
+  Ref() = default;
+  Ref(const Ref&) = delete;
+  Ref& operator=(const Ref&) = delete;
+  virtual ~Ref() = default;
+
+  void retain() { ++refs_; }
+  void release();  // deletes at zero
+  Ref* autorelease();
+  int refCount() const { return refs_; }
+
+ private:
+  int refs_ = 1;
+};
+
+// Objects whose pending release runs at the end of the current frame.
+class ReleasePool {
+ public:
+  static ReleasePool& get();
+  void add(Ref* r) { pending_.push_back(r); }
+  // Releases everything added so far (also what a release adds while draining).
+  void drain();
+  size_t size() const { return pending_.size(); }
+  bool contains(const Ref* r) const;
+
+ private:
+  std::vector<Ref*> pending_;
+};
+
+// Owning smart pointer for our own code: retains on copy, releases on drop.
+template <class T>
+class RefPtr {
+ public:
+  RefPtr() = default;
+  RefPtr(T* p) : p_(p) { if (p_) p_->retain(); }  // NOLINT: implicit by design
+  RefPtr(const RefPtr& o) : RefPtr(o.p_) {}
+  RefPtr(RefPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+  ~RefPtr() { if (p_) p_->release(); }
+  RefPtr& operator=(RefPtr o) noexcept { std::swap(p_, o.p_); return *this; }
+  // Takes over a reference the caller already owns (no extra retain).
+  static RefPtr adopt(T* p) { RefPtr r; r.p_ = p; return r; }
+  T* get() const { return p_; }
+  T* operator->() const { return p_; }
+  T& operator*() const { return *p_; }
+  explicit operator bool() const { return p_ != nullptr; }
+  void reset() { RefPtr().swap(*this); }
+  void swap(RefPtr& o) noexcept { std::swap(p_, o.p_); }
+
+ private:
+  T* p_ = nullptr;
+};
+
+}  // namespace engine

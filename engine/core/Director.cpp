@@ -1,0 +1,201 @@
+#include "engine/core/Director.h"
+
+#include "engine/core/Application.h"
+#include "engine/render/Backend.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/MainThreadQueue.h"
+
+namespace engine {
+
+namespace {
+
+constexpr Size kDefaultWindow{800, 480};
+constexpr float kDefaultFrameInterval = 1.0f / 60.0f;
+
+// Pre-order walk in drawing order, retaining every node it collects.
+template <class Pred>
+void collectRetained(Node* node, Pred wanted, std::vector<Node*>& out) {
+  if (wanted(node)) {
+    node->retain();
+    out.push_back(node);
+  }
+  for (Node* c : node->children()) collectRetained(c, wanted, out);
+}
+
+void releaseAll(std::vector<Node*>& nodes) {
+  for (Node* n : nodes) n->release();
+  nodes.clear();
+}
+
+}  // namespace
+
+Director& Director::get() {
+  static Director director;
+  return director;
+}
+
+void Director::setBackend(std::unique_ptr<Backend> backend) {
+  // Textures belong to the backend that made them.
+  TextureCache::get().clear();
+  SpriteFrameCache::get().clear();
+  ReleasePool::get().drain();
+  canvas_.reset();
+  backend_ = std::move(backend);
+  if (backend_) canvas_ = std::make_unique<Canvas>(backend_.get());
+}
+
+Size Director::windowSize() const { return backend_ ? backend_->pixelSize() : kDefaultWindow; }
+
+void Director::runScene(Scene* scene) {
+  if (!scene) return;
+  if (running_ || pending_) {
+    replaceScene(scene);
+    return;
+  }
+  scene->retain();
+  running_ = scene;
+  running_->enterTree();
+}
+
+void Director::replaceScene(Scene* scene) {
+  if (!scene || scene == pending_) return;
+  scene->retain();
+  if (pending_) pending_->release();
+  pending_ = scene;
+}
+
+void Director::stepFrame(float dt) {
+  switchScene();
+  MainThreadQueue::get().drain();
+  deliverInput();
+  if (!paused_) {
+    stepNodes(dt);
+    time_ += dt;
+    ++frames_;
+    drawFrame();
+  }
+  ReleasePool::get().drain();
+}
+
+void Director::switchScene() {
+  if (!pending_) return;
+  Scene* old = running_;
+  Scene* next = pending_;
+  running_ = nullptr;
+  pending_ = nullptr;
+  if (old) {
+    old->exitTree();
+    // Nothing of a scene that left should keep ticking if someone holds it.
+    old->cleanup();
+    old->release();
+  }
+  touches_.prune();
+  running_ = next;  // takes over the pending reference
+  running_->enterTree();
+}
+
+void Director::push(InputEvent e) { input_.push_back(std::move(e)); }
+
+void Director::keyReleased(int code) {
+  push({InputEvent::Kind::KeyReleased, {}, code, {}});
+}
+
+void Director::deliverInput() {
+  touches_.prune();
+  // What handlers queue now waits for the next frame.
+  std::deque<InputEvent> events;
+  events.swap(input_);
+  for (const InputEvent& e : events) {
+    switch (e.kind) {
+      case InputEvent::Kind::TouchBegan:
+        if (running_) touches_.began(running_, e.point);
+        break;
+      case InputEvent::Kind::TouchMoved:
+        touches_.moved(e.point);
+        break;
+      case InputEvent::Kind::TouchEnded:
+        touches_.ended(e.point);
+        break;
+      case InputEvent::Kind::TouchCancelled:
+        touches_.cancelled();
+        break;
+      case InputEvent::Kind::KeyReleased:
+        if (running_) deliverKey(running_, e.key);
+        break;
+      case InputEvent::Kind::Text:
+        // TODO: hand typed text to textTarget_ once text fields exist.
+        break;
+      case InputEvent::Kind::Background:
+        if (app_) app_->enteredBackground();
+        break;
+      case InputEvent::Kind::Foreground:
+        if (app_) app_->willEnterForeground();
+        break;
+      case InputEvent::Kind::Quit:
+        ending_ = true;
+        break;
+    }
+  }
+}
+
+void Director::deliverKey(Node* root, int code) {
+  std::vector<Node*> nodes;
+  collectRetained(root, [](Node* n) { return n->keysEnabled() && n->running(); }, nodes);
+  // A handler may remove later nodes or switch their keys off.
+  for (Node* n : nodes)
+    if (n->running() && n->keysEnabled()) n->onKeyReleased(code);
+  releaseAll(nodes);
+}
+
+void Director::stepNodes(float dt) {
+  if (!running_) return;
+  std::vector<Node*>& nodes = stepList_;
+  collectRetained(running_, [](Node* n) { return n->running() && !n->paused(); }, nodes);
+  for (Node* n : nodes)
+    if (n->running() && !n->paused()) n->stepTimersAndActions(dt);
+  releaseAll(nodes);
+}
+
+void Director::drawFrame() {
+  if (!backend_ || !canvas_) return;
+  backend_->beginFrame(clear_);
+  canvas_->resetStats();
+  if (running_) running_->visit(*canvas_, Affine::identity(), 255);
+  canvas_->flush();
+  backend_->endFrame();
+}
+
+void Director::shutdown() {
+  if (pending_) {
+    pending_->release();
+    pending_ = nullptr;
+  }
+  if (running_) {
+    Scene* old = running_;
+    running_ = nullptr;
+    old->exitTree();
+    old->cleanup();
+    old->release();
+  }
+  touches_.cancelled();
+  input_.clear();
+  textTarget_ = nullptr;
+  app_ = nullptr;
+  ReleasePool::get().drain();
+  TextureCache::get().clear();
+  SpriteFrameCache::get().clear();
+  ReleasePool::get().drain();
+  canvas_.reset();
+  backend_.reset();
+  paused_ = false;
+  ending_ = false;
+  time_ = 0;
+  frames_ = 0;
+  frameInterval_ = kDefaultFrameInterval;
+  clear_ = Color4{0, 0, 0, 255};
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// The one interface between the engine and pixels. Three implementations:
+// window (SDL2 window), surface (off-screen, headless, screenshots), null.
+#include <memory>
+#include <string>
+
+#include "engine/base/Geometry.h"
+
+struct SDL_Surface;
+
+namespace engine {
+
+class Texture;
+struct Vertex;
+class InputSink;
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual const char* name() const = 0;
+  virtual Size pixelSize() const = 0;
+
+  // A texture holding the surface's pixels (the surface stays the caller's).
+  // Autoreleased; null on failure.
+  virtual Texture* createTexture(SDL_Surface* surface, const std::string& label) = 0;
+  virtual void destroyTexture(void* handle) = 0;
+
+  virtual void beginFrame(Color4 clear) = 0;
+  // Vertices in window pixels, y up; the backend flips to its own space.
+  virtual void drawGeometry(Texture* texture, const Vertex* vertices, int vertexCount,
+                            const int* indices, int indexCount) = 0;
+  // Null clears the clip.
+  virtual void setClip(const Rect* windowRect) = 0;
+  virtual void endFrame() = 0;
+
+  // Pixels of the last finished frame as a PNG; false where there are none.
+  virtual bool saveScreenshot(const std::string& path) = 0;
+  // Reads window events into the director's input queue; false once the user
+  // asked to quit. Headless backends have no events.
+  virtual bool pumpEvents(InputSink& sink) { return true; }
+
+  // Soft keyboard for text fields.
+  virtual void startTextInput() {}
+  virtual void stopTextInput() {}
+};
+
+std::unique_ptr<Backend> makeNullBackend(Size size);
+std::unique_ptr<Backend> makeSurfaceBackend(Size size);  // null on failure
+std::unique_ptr<Backend> makeWindowBackend(Size size, const std::string& title,
+                                           bool fullscreen);  // null on failure
+
+}  // namespace engine

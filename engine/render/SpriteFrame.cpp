@@ -1,0 +1,122 @@
+#include "engine/render/SpriteFrame.h"
+
+#include "engine/render/SpriteSheet.h"
+#include "engine/render/Texture.h"
+#include "engine/services/FileSystem.h"
+
+namespace engine {
+
+SpriteFrame* SpriteFrame::create(Texture* texture, Rect rect, bool rotated, Vec2 offset,
+                                 Size originalSize) {
+  if (!texture) return nullptr;
+  auto* f = new SpriteFrame();
+  texture->retain();
+  f->texture_ = texture;
+  f->rect_ = rect;
+  f->rotated_ = rotated;
+  f->offset_ = offset;
+  f->originalSize_ = originalSize;
+  f->autorelease();
+  return f;
+}
+
+SpriteFrame* SpriteFrame::createWhole(Texture* texture) {
+  if (!texture) return nullptr;
+  Size size(float(texture->width()), float(texture->height()));
+  return create(texture, Rect({0, 0}, size), false, {0, 0}, size);
+}
+
+SpriteFrame::~SpriteFrame() {
+  if (texture_) texture_->release();
+}
+
+SpriteFrameCache& SpriteFrameCache::get() {
+  // Never destroyed: frames hold textures, which must go before the backend.
+  static SpriteFrameCache* cache = new SpriteFrameCache();
+  return *cache;
+}
+
+namespace {
+
+std::string folderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+// The sheet's texture lies beside it; without a name in the metadata it
+// shares the sheet's base name.
+std::string texturePathFor(const std::string& plistPath, const SpriteSheet& sheet) {
+  if (!sheet.textureFileName.empty()) return folderOf(plistPath) + sheet.textureFileName;
+  size_t dot = plistPath.rfind('.');
+  size_t slash = plistPath.rfind('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+    return plistPath + ".png";
+  return plistPath.substr(0, dot) + ".png";
+}
+
+}  // namespace
+
+bool SpriteFrameCache::addSheet(const std::string& plistPath) {
+  std::string xml;
+  if (!FileSystem::get().read(plistPath, xml)) return false;
+  SpriteSheet sheet;
+  if (!parseSpriteSheet(xml, sheet)) return false;
+  Texture* texture = TextureCache::get().load(texturePathFor(plistPath, sheet));
+  if (!texture) return false;
+  for (const SheetFrame& f : sheet.frames) {
+    SpriteFrame* frame = SpriteFrame::create(texture, f.rect, f.rotated, f.offset, f.originalSize);
+    put(f.name, frame, plistPath);
+  }
+  return true;
+}
+
+void SpriteFrameCache::put(const std::string& name, SpriteFrame* frame, const std::string& sheet) {
+  if (!frame) return;
+  frame->retain();
+  auto it = frames_.find(name);
+  if (it != frames_.end()) {
+    SpriteFrame* old = it->second.frame;
+    it->second = {frame, sheet};
+    old->release();
+  } else {
+    frames_.emplace(name, Entry{frame, sheet});
+  }
+}
+
+void SpriteFrameCache::add(const std::string& name, SpriteFrame* frame) { put(name, frame, ""); }
+
+SpriteFrame* SpriteFrameCache::find(const std::string& name) const {
+  auto it = frames_.find(name);
+  return it == frames_.end() ? nullptr : it->second.frame;
+}
+
+void SpriteFrameCache::remove(const std::string& name) {
+  auto it = frames_.find(name);
+  if (it == frames_.end()) return;
+  SpriteFrame* frame = it->second.frame;
+  frames_.erase(it);
+  frame->release();
+}
+
+void SpriteFrameCache::removeSheet(const std::string& plistPath) {
+  if (plistPath.empty()) return;
+  for (auto it = frames_.begin(); it != frames_.end();) {
+    if (it->second.sheet == plistPath) {
+      SpriteFrame* frame = it->second.frame;
+      it = frames_.erase(it);
+      frame->release();
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SpriteFrameCache::clear() {
+  auto old = std::move(frames_);
+  frames_.clear();
+  for (auto& [name, entry] : old) entry.frame->release();
+}
+
+size_t SpriteFrameCache::count() const { return frames_.size(); }
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+#include <string>
+#include <unordered_map>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Texture;
+
+// A rectangle of a texture, as a sheet describes it.
+class SpriteFrame : public Ref {
+ public:
+  // `rect` is in texture pixels with a top-left origin and gives the frame's
+  // un-rotated width and height; a rotated frame lies turned 90 degrees
+  // clockwise in the texture. `offset` moves the trimmed rect from the centre
+  // of `originalSize` (pixels, y up).
+  static SpriteFrame* create(Texture* texture, Rect rect, bool rotated, Vec2 offset,
+                             Size originalSize);
+  static SpriteFrame* createWhole(Texture* texture);  // the full texture
+  ~SpriteFrame() override;
+
+  Texture* texture() const { return texture_; }
+  Rect rect() const { return rect_; }
+  bool rotated() const { return rotated_; }
+  Vec2 offset() const { return offset_; }
+  Size originalSize() const { return originalSize_; }
+
+ private:
+  SpriteFrame() = default;
+  Texture* texture_ = nullptr;  // retained
+  Rect rect_;
+  bool rotated_ = false;
+  Vec2 offset_;
+  Size originalSize_;
+};
+
+// Frames by name, loaded from sheets (.plist + texture).
+class SpriteFrameCache {
+ public:
+  static SpriteFrameCache& get();
+  // Adds every frame of the sheet; a name already present is replaced.
+  // False if the sheet or its texture cannot be read.
+  bool addSheet(const std::string& plistPath);
+  void add(const std::string& name, SpriteFrame* frame);
+  SpriteFrame* find(const std::string& name) const;  // null if unknown
+  void remove(const std::string& name);
+  void removeSheet(const std::string& plistPath);  // the frames it added
+  void clear();
+  size_t count() const;
+
+ private:
+  SpriteFrameCache() = default;
+  void put(const std::string& name, SpriteFrame* frame, const std::string& sheet);
+  struct Entry {
+    SpriteFrame* frame;  // retained
+    std::string sheet;   // the sheet that added it; "" when added by hand
+  };
+  std::unordered_map<std::string, Entry> frames_;
+};
+
+}  // namespace engine

@@ -1,0 +1,220 @@
+#pragma once
+// The scene-graph node: transform, children, timers, actions, touch and keys.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Action;
+class Canvas;
+struct Touch;
+
+inline constexpr int kNoTag = -1;
+
+class Node : public Ref {
+ public:
+  static Node* create();  // autoreleased, or null
+  ~Node() override;
+
+  // Runs after construction from every `create`; false means "do not use".
+  virtual bool init() { return true; }
+
+  // --- transform -------------------------------------------------------
+  Vec2 position() const { return position_; }
+  void setPosition(Vec2 p) { position_ = p; }
+  void setPosition(float x, float y) { position_ = {x, y}; }
+  float x() const { return position_.x; }
+  float y() const { return position_.y; }
+  void setX(float v) { position_.x = v; }
+  void setY(float v) { position_.y = v; }
+
+  // Normalised (0..1) point of the content that sits at `position`.
+  Vec2 anchor() const { return anchor_; }
+  void setAnchor(Vec2 a) { anchor_ = a; }
+  // When set, `position` places the content's bottom-left corner instead of
+  // the anchor; scale and rotation still pivot on the anchor.
+  bool ignoresAnchor() const { return ignoreAnchor_; }
+  void setIgnoresAnchor(bool v) { ignoreAnchor_ = v; }
+
+  Size contentSize() const { return contentSize_; }
+  virtual void setContentSize(Size s) { contentSize_ = s; }
+
+  float scaleX() const { return scaleX_; }
+  float scaleY() const { return scaleY_; }
+  float scale() const { return scaleX_; }  // meaningful when uniform
+  void setScale(float s) { scaleX_ = scaleY_ = s; }
+  void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
+  void setScaleX(float s) { scaleX_ = s; }
+  void setScaleY(float s) { scaleY_ = s; }
+
+  float rotation() const { return rotation_; }  // degrees, clockwise
+  void setRotation(float deg) { rotation_ = deg; }
+
+  // Node space -> parent space.
+  Affine localTransform() const;
+  // Node space -> world (window) space, through every ancestor.
+  Affine worldTransform() const;
+  Vec2 toWorld(Vec2 local) const;
+  Vec2 toLocal(Vec2 world) const;
+  // The content rectangle mapped into the parent's space (axis-aligned).
+  Rect boundingBox() const;
+  // The content rectangle mapped into world space (axis-aligned).
+  Rect worldBoundingBox() const;
+
+  // --- appearance ------------------------------------------------------
+  bool visible() const { return visible_; }
+  virtual void setVisible(bool v) { visible_ = v; }
+  uint8_t opacity() const { return opacity_; }
+  virtual void setOpacity(uint8_t o) { opacity_ = o; }
+  Color3 color() const { return color_; }
+  virtual void setColor(Color3 c) { color_ = c; }
+  // Children multiply their opacity by this node's when set (off by default).
+  bool cascadesOpacity() const { return cascadeOpacity_; }
+  void setCascadesOpacity(bool v) { cascadeOpacity_ = v; }
+  // Opacity after cascading from ancestors that cascade.
+  uint8_t displayedOpacity() const;
+
+  // --- identity and order ---------------------------------------------
+  int tag() const { return tag_; }
+  void setTag(int t) { tag_ = t; }
+  const std::string& name() const { return name_; }
+  void setName(std::string n) { name_ = std::move(n); }
+  int z() const { return z_; }
+  // Changes the local z-order; the parent re-sorts before its next use.
+  void setZ(int z);
+
+  // --- children --------------------------------------------------------
+  Node* parent() const { return parent_; }
+  // Children in drawing order: by z, then by arrival.
+  const std::vector<Node*>& children();
+  size_t childCount() const { return children_.size(); }
+  void add(Node* child);                 // keeps child's z and tag
+  void add(Node* child, int z);
+  void add(Node* child, int z, int tag);
+  // `cleanup` stops the child's (and its subtree's) timers and actions.
+  void remove(Node* child, bool cleanup = true);
+  void removeFromParent(bool cleanup = true);
+  void removeByTag(int tag, bool cleanup = true);
+  void removeAllChildren(bool cleanup = true);
+  Node* childByTag(int tag) const;  // first match in arrival order
+  Node* childByName(const std::string& n) const;
+
+  // --- lifecycle -------------------------------------------------------
+  // True while the node is part of the running scene.
+  bool running() const { return running_; }
+  virtual void onEnter();      // entered the running scene
+  virtual void onEnterDone();  // entered, and any transition is finished
+  virtual void onExit();       // left the running scene
+  // Stops every timer and action of this node and its subtree.
+  virtual void cleanup();
+
+  // --- timers ----------------------------------------------------------
+  using TimerFn = std::function<void(float dt)>;
+  // Fires at most once per frame, when `interval` seconds have gathered,
+  // with the time since the last firing. Interval 0 fires every frame.
+  // Scheduling an existing key replaces it.
+  void schedule(const std::string& key, TimerFn fn, float interval = 0.0f);
+  void unschedule(const std::string& key);
+  void unscheduleAll();
+  bool isScheduled(const std::string& key) const;
+
+  // --- actions ---------------------------------------------------------
+  Action* run(Action* action);  // retains; returns it
+  void stopAction(Action* action);
+  void stopActionsByTag(int tag);
+  void stopAllActions();
+  size_t actionCount() const;
+  Action* actionByTag(int tag) const;
+
+  // Pausing freezes this node's timers and actions (not its children's).
+  void pause();
+  void resume();
+  bool paused() const { return paused_; }
+
+  // --- input -----------------------------------------------------------
+  // Touch-enabled nodes are asked in reverse drawing order; a swallowing
+  // node that accepts a touch stops it there.
+  void setTouchEnabled(bool on, bool swallow = true);
+  bool touchEnabled() const { return touchEnabled_; }
+  bool swallowsTouches() const { return swallowTouches_; }
+  virtual bool onTouchBegan(const Touch& t) { return false; }
+  virtual void onTouchMoved(const Touch& t) {}
+  virtual void onTouchEnded(const Touch& t) {}
+  virtual void onTouchCancelled(const Touch& t) {}
+
+  // Key releases (6 back, 7 backspace) reach every key-enabled running node.
+  void setKeysEnabled(bool on) { keysEnabled_ = on; }
+  bool keysEnabled() const { return keysEnabled_; }
+  virtual void onKeyReleased(int code) {}
+
+  // --- drawing ---------------------------------------------------------
+  // Draws children with negative z, then itself, then the rest.
+  virtual void visit(Canvas& canvas, const Affine& parentWorld, uint8_t parentOpacity);
+  // Draws only this node's own content; `world` maps node space to window.
+  virtual void draw(Canvas& canvas, const Affine& world, uint8_t opacity) {}
+
+  // --- engine internals (used by the director) --------------------------
+  struct Timer {
+    std::string key;
+    TimerFn fn;
+    float interval = 0;
+    float elapsed = 0;
+    bool dead = false;
+  };
+  // Advances this node's own timers and actions by dt (not the subtree).
+  void stepTimersAndActions(float dt);
+  // Marks the subtree as entering / leaving the running scene.
+  void enterTree();
+  void exitTree();
+
+ protected:
+  Node();
+
+ private:
+  void sortChildren();
+  void detachChild(Node* child, bool cleanup);
+
+  Vec2 position_;
+  Vec2 anchor_;
+  bool ignoreAnchor_ = false;
+  Size contentSize_;
+  float scaleX_ = 1, scaleY_ = 1;
+  float rotation_ = 0;
+  bool visible_ = true;
+  uint8_t opacity_ = 255;
+  Color3 color_;
+  bool cascadeOpacity_ = false;
+  int tag_ = kNoTag;
+  std::string name_;
+  int z_ = 0;
+  unsigned arrival_ = 0;
+  Node* parent_ = nullptr;
+  std::vector<Node*> children_;
+  bool childrenDirty_ = false;
+  unsigned nextArrival_ = 0;
+  bool running_ = false;
+  bool paused_ = false;
+  std::vector<Timer> timers_;
+  std::vector<Action*> actions_;
+  bool touchEnabled_ = false;
+  bool swallowTouches_ = true;
+  bool keysEnabled_ = false;
+};
+
+// Makes a T with `new`, runs init(), autoreleases it; null when init fails.
+template <class T, class... Args>
+T* makeNode(Args&&... args) {
+  T* n = new T(std::forward<Args>(args)...);
+  if (!n->init()) {
+    delete n;
+    return nullptr;
+  }
+  n->autorelease();
+  return n;
+}
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#pragma once
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+// The root of what the director shows. Fills the window, ignores its anchor.
+class Scene : public Node {
+ public:
+  static Scene* create();
+  bool init() override;
+};
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// Functions posted from any thread, run on the main thread at the start of
+// the next frame in posting order. What is posted while draining waits for
+// the following frame.
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+class MainThreadQueue {
+ public:
+  static MainThreadQueue& get();
+  void post(std::function<void()> fn);
+  // Runs what was queued before this call (main thread; the director calls it).
+  void drain();
+  size_t pending() const;
+  // The thread that drains (set once at start-up; tests may reset it).
+  void setMainThread(std::thread::id id) { mainThread_ = id; }
+  bool onMainThread() const { return std::this_thread::get_id() == mainThread_; }
+  void clear();
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::function<void()>> queue_;
+  std::thread::id mainThread_ = std::this_thread::get_id();
+};
+
+}  // namespace engine

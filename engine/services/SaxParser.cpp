@@ -1,0 +1,69 @@
+#include "engine/services/SaxParser.h"
+
+#include <expat.h>
+
+#include <climits>
+
+#include "engine/services/FileSystem.h"
+
+namespace engine {
+
+namespace {
+
+thread_local std::string lastErrorText;
+
+void XMLCALL onStart(void* user, const XML_Char* name, const XML_Char** atts) {
+  SaxHandler::Attributes pairs;
+  for (int i = 0; atts[i]; i += 2) pairs.emplace_back(atts[i], atts[i + 1]);
+  static_cast<SaxHandler*>(user)->startElement(name, pairs);
+}
+
+void XMLCALL onEnd(void* user, const XML_Char* name) {
+  static_cast<SaxHandler*>(user)->endElement(name);
+}
+
+void XMLCALL onText(void* user, const XML_Char* s, int len) {
+  static_cast<SaxHandler*>(user)->text(s, static_cast<size_t>(len));
+}
+
+}  // namespace
+
+bool SaxParser::parse(const char* data, size_t length, SaxHandler& handler) {
+  lastErrorText.clear();
+  if (length > static_cast<size_t>(INT_MAX)) {
+    lastErrorText = "document too large";
+    return false;
+  }
+  XML_Parser p = XML_ParserCreate("UTF-8");
+  if (!p) {
+    lastErrorText = "out of memory";
+    return false;
+  }
+  XML_SetUserData(p, &handler);
+  XML_SetElementHandler(p, onStart, onEnd);
+  XML_SetCharacterDataHandler(p, onText);
+  bool ok = XML_Parse(p, data, static_cast<int>(length), XML_TRUE) == XML_STATUS_OK;
+  if (!ok) {
+    lastErrorText = std::string(XML_ErrorString(XML_GetErrorCode(p))) + " at line " +
+                    std::to_string(XML_GetCurrentLineNumber(p));
+  }
+  XML_ParserFree(p);
+  return ok;
+}
+
+bool SaxParser::parse(const std::string& xml, SaxHandler& handler) {
+  return parse(xml.data(), xml.size(), handler);
+}
+
+bool SaxParser::parseFile(const std::string& path, SaxHandler& handler) {
+  std::string data;
+  if (!FileSystem::get().read(path, data)) {
+    lastErrorText = "cannot read " + path;
+    return false;
+  }
+  return parse(data, handler);
+}
+
+const std::string& SaxParser::lastError() { return lastErrorText; }
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+// Event-driven XML reading on expat. Entities and character references are
+// decoded; expat's guard against entity expansion attacks stays on.
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class SaxHandler {
+ public:
+  virtual ~SaxHandler() = default;
+  using Attributes = std::vector<std::pair<std::string, std::string>>;  // document order
+  virtual void startElement(const std::string& name, const Attributes& attributes) {}
+  virtual void endElement(const std::string& name) {}
+  // Text may arrive in several pieces.
+  virtual void text(const char* data, size_t length) {}
+};
+
+class SaxParser {
+ public:
+  // False on malformed input; events may have been delivered up to the fault.
+  static bool parse(const std::string& xml, SaxHandler& handler);
+  static bool parse(const char* data, size_t length, SaxHandler& handler);
+  // Through the file search paths.
+  static bool parseFile(const std::string& path, SaxHandler& handler);
+  // Text of the last failure ("" after success) on this thread.
+  static const std::string& lastError();
+};
+
+}  // namespace engine

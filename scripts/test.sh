@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Sets up what is missing, builds everything with sanitizers (Debug) and runs
+# every test: the C++ suites through ctest and the data checks of tools/.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$root/scripts/install-deps.sh"
+
+build="$root/build/debug"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKESTRUNE_SANITIZE=ON >/dev/null
+cmake --build "$build" -j "$(nproc)"
+
+status=0
+for check in "$root"/tools/*/check_*.py; do
+  [ -e "$check" ] || continue
+  echo "== $(basename "$(dirname "$check")")/$(basename "$check")"
+  python3 "$check" || status=1
+done
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+(cd "$build" && ctest --output-on-failure -j "$(nproc)") || status=1
+exit $status

@@ -1,0 +1,100 @@
+#include "anim/SpriteAEElement.h"
+
+#include <cstdint>
+
+#include "engine/render/SpriteFrame.h"
+
+namespace quorvane {
+
+namespace {
+
+// Opacity times the factor, kept to its low byte as the format's players do.
+uint8_t lowByteOpacity(int opacity, float factor) {
+  const float value = static_cast<float>(opacity) * factor;
+  if (!(value > 0.0f)) return 0;
+  return static_cast<uint8_t>(static_cast<int64_t>(value) & 0xFF);
+}
+
+}  // namespace
+
+SpriteAEElement* SpriteAEElement::createAE(AEElement* element) {
+  SpriteAEElement* sprite = new SpriteAEElement();
+  if (!sprite->initAE(element)) {
+    sprite->release();
+    return nullptr;
+  }
+  sprite->autorelease();
+  return sprite;
+}
+
+SpriteAEElement::~SpriteAEElement() {
+  if (childSprites_) childSprites_->release();
+}
+
+bool SpriteAEElement::initAE(AEElement* element) {
+  if (!element || !init()) return false;
+  engine::SpriteFrame* frame = engine::SpriteFrameCache::get().find(element->imgName());
+  if (!frame || !initWithFrame(frame)) return false;
+  frames_ = element->frames();
+  childSprites_ = engine::RefArray::create();
+  childSprites_->retain();
+  const std::vector<AEElement*>* children = element->elements();
+  if (!children) return true;
+  for (size_t i = children->size(); i-- > 0;) {
+    AEElement* childElement = (*children)[i];
+    SpriteAEElement* child = createAE(childElement);
+    if (!child) return false;
+    childSprites_->add(child);
+    add(child, childElement->zOrder());
+  }
+  return true;
+}
+
+SpriteAEElement* SpriteAEElement::childAt(size_t i) const {
+  return static_cast<SpriteAEElement*>(childSprites_->at(i));
+}
+
+int SpriteAEElement::countFrame() const {
+  return frames_ ? static_cast<int>(frames_->size()) : 0;
+}
+
+bool SpriteAEElement::applyFrame(int n) {
+  bool own = true;
+  if (n < 0 || n >= countFrame()) {
+    n = 0;
+    own = false;
+  }
+  if (countFrame() > 0) {
+    const AEFrame& frame = *(*frames_)[n];
+    setAnchor(frame.anchor);
+    setPosition(frame.position);
+    setScaleX(frame.scale.x);
+    setScaleY(frame.scale.y);
+    setOpacity(lowByteOpacity(frame.opacity, opacityParent_));
+    setRotation(frame.rotation);
+  }
+  for (size_t i = childSprites_->count(); i-- > 0;) childAt(i)->applyFrame(n);
+  return own;
+}
+
+void SpriteAEElement::convertFrame(AEFrame& frame, float parentHeight) const {
+  const engine::Size own = contentSize();
+  frame.anchor.x = own.width > 0 ? frame.anchor.x / own.width : 0.0f;
+  frame.anchor.y = own.height > 0 ? (own.height - frame.anchor.y) / own.height : 0.0f;
+  frame.position.y = parentHeight - frame.position.y;
+}
+
+void SpriteAEElement::updateFrames() {
+  const float parentHeight = parent() ? parent()->contentSize().height : 0.0f;
+  if (frames_) {
+    for (size_t i = frames_->size(); i-- > 0;) convertFrame(*(*frames_)[i], parentHeight);
+  }
+  for (size_t i = childSprites_->count(); i-- > 0;) childAt(i)->updateFrames();
+}
+
+void SpriteAEElement::opacityParent(float factor) {
+  opacityParent_ = factor;
+  for (size_t i = 0; i < childSprites_->count(); ++i) childAt(i)->opacityParent(factor);
+}
+
+}  // namespace quorvane

@@ -1,0 +1,44 @@
+#pragma once
+#include <vector>
+
+#include "anim/AEAnime.h"
+#include "engine/base/RefArray.h"
+#include "engine/scene/Sprite.h"
+
+namespace quorvane {
+
+// The sprite of one image part, with the sprites of its child parts nested
+// inside it. It reads its key frames from the shared document.
+class SpriteAEElement : public engine::Sprite {
+ public:
+  // Null when the part's frame (or a child part's) is not in the
+  // sprite-frame cache.
+  static SpriteAEElement* createAE(AEElement* element);
+  ~SpriteAEElement() override;
+
+  bool initAE(AEElement* element);
+  // Shows key frame n; a part with fewer frames shows its frame 0 and
+  // answers false. Children follow with the same frame number.
+  bool applyFrame(int n);
+  // Turns the document's top-left pixel anchors and positions into the
+  // engine's normalised, bottom-left ones. Must run once per document, after
+  // the sprite is added to its parent.
+  void updateFrames();
+  int countFrame() const;
+  float opacityParent() const { return opacityParent_; }
+  // Also passed on to every child part.
+  void opacityParent(float factor);
+
+  engine::RefArray* childSprites() const { return childSprites_; }
+
+ private:
+  SpriteAEElement() = default;
+  void convertFrame(AEFrame& frame, float parentHeight) const;
+  SpriteAEElement* childAt(size_t i) const;
+
+  float opacityParent_ = 1.0f;
+  engine::RefArray* childSprites_ = nullptr;  // retained
+  std::vector<AEFrame*>* frames_ = nullptr;   // the document's, not owned
+};
+
+}  // namespace quorvane

@@ -1,0 +1,23 @@
+#include "core/LevelModel.h"
+
+#include <vector>
+
+#include "core/Utility.h"
+
+LevelModel* LevelModel::create(int level, long score) {
+  auto* model = new LevelModel;
+  model->level_ = level;
+  model->score_ = score;
+  model->autorelease();
+  return model;
+}
+
+LevelModel* LevelModel::create(const std::string& text) {
+  std::vector<int> values = quorvane::Utility::split2ArrInt(text, ',');
+  if (values.size() != 2) return nullptr;
+  return create(values[0], values[1]);
+}
+
+std::string LevelModel::toString() const {
+  return quorvane::Utility::formatShortString("%d,%d", level_, static_cast<int>(score_));
+}

@@ -1,0 +1,23 @@
+#pragma once
+// One completed level and its best score; text form "level,score".
+#include <string>
+
+#include "engine/base/Ref.h"
+
+class LevelModel : public engine::Ref {
+ public:
+  static LevelModel* create(int level, long score);  // autoreleased
+  // Null unless the text holds exactly two comma-separated numbers.
+  static LevelModel* create(const std::string& text);
+
+  int level() const { return level_; }
+  void level(int l) { level_ = l; }
+  long score() const { return score_; }
+  void score(long s) { score_ = s; }
+  std::string toString() const;
+
+ private:
+  LevelModel() = default;
+  int level_ = 0;
+  long score_ = 0;
+};

@@ -1,0 +1,1 @@
+#include "gamescreen/TutorialManager.h"

@@ -1,0 +1,79 @@
+#pragma once
+// A small in-memory XML element tree. A node owns its attributes and its
+// children; deleting a node deletes its subtree.
+#include <map>
+#include <string>
+#include <vector>
+
+namespace quorvane {
+
+class XmlNode {
+ public:
+  using Attrs = std::map<std::string, std::string>;
+  using Childs = std::vector<XmlNode*>;
+
+  XmlNode();
+  virtual ~XmlNode();
+  XmlNode(const XmlNode&) = delete;
+  XmlNode& operator=(const XmlNode&) = delete;
+
+  const std::string& name() const { return name_; }
+  void name(const std::string& n) { name_ = n; }
+  const std::string& content() const { return content_; }
+  void content(const std::string& c) { content_ = c; }
+  void appendContent(const char* data, size_t length) { content_.append(data, length); }
+  XmlNode* parent() const { return parent_; }
+  void parent(XmlNode* p) { parent_ = p; }
+  // Null after release().
+  Attrs* attrs() const { return attrs_; }
+  Childs* childs() const { return childs_; }
+  // Appends an owned child and points it at this node.
+  void addChild(XmlNode* child);
+  // Frees the subtree and the attributes; the node is only fit for deletion.
+  void release();
+
+  // Pre-order: this node first, then each child's subtree in order.
+  XmlNode* findNode(const std::string& name);
+  // Each name searched in the whole subtree of the previous match.
+  XmlNode* findNode(const std::vector<std::string>& names);
+  XmlNode* findNodePath(const std::string& path);  // "a/b/c"
+  // Exactly `depth` levels below this node (0 = this node).
+  XmlNode* findNode(const std::string& name, int depth);
+  XmlNode* findNodeAttr(const std::string& name, const std::string& attrName,
+                        const std::string& attrValue);
+  XmlNode* findNodeAttr(int depth, const std::vector<std::string>& names,
+                        const std::string& attrName, const std::string& attrValue);
+  XmlNode* findNodePathAttr(const std::string& path, const std::string& attrName,
+                            const std::string& attrValue);
+
+  // Absent attributes give the default; non-numbers give 0.
+  std::string getAttrString(const std::string& name, const std::string& fallback = "") const;
+  int getAttrInt(const std::string& name, int fallback = 0) const;
+  long getAttrLong(const std::string& name, long fallback = 0) const;
+  float getAttrFloat(const std::string& name, float fallback = 0.0f) const;
+  // "true" in any case or "1".
+  bool getAttrBool(const std::string& name, bool fallback = false) const;
+  bool hasAttr(const std::string& name) const;
+
+  void setAttr(const std::string& name, const std::string& text);
+  void setAttr(const std::string& name, const char* text) { setAttr(name, std::string(text)); }
+  void setAttr(const std::string& name, int value);
+  void setAttr(const std::string& name, float value);
+  void setAttr(const std::string& name, bool value);
+
+  // ` k="v" ` per attribute in name order, at most 253 bytes.
+  virtual std::string attrs2String() const;
+  // One line, no escaping; a node with children drops its own text.
+  virtual std::string toXml() const;
+
+ private:
+  const std::string* attrValue(const std::string& name) const;
+
+  std::string name_;
+  Attrs* attrs_;
+  std::string content_;
+  XmlNode* parent_ = nullptr;
+  Childs* childs_;
+};
+
+}  // namespace quorvane

@@ -1,0 +1,36 @@
+#pragma once
+// Builds an XmlNode tree from the engine's SAX events. The tree belongs to
+// the caller, who deletes the root.
+#include <deque>
+#include <string>
+
+#include "engine/services/SaxParser.h"
+#include "xml/XmlNode.h"
+
+namespace quorvane {
+
+class XmlParser : public engine::SaxHandler {
+ public:
+  // Through the file search paths; null when missing or malformed.
+  static XmlNode* parseFile(const std::string& path);
+  static XmlNode* parseText(const std::string& text);
+
+  XmlParser() = default;
+  ~XmlParser() override = default;  // the tree is not the parser's
+
+  void startElement(const std::string& name, const Attributes& attributes) override;
+  void endElement(const std::string& name) override;
+  void text(const char* data, size_t length) override { textHandler(data, length); }
+  void textHandler(const char* data, size_t length);
+
+  XmlNode* root() const { return root_; }
+  // Hands the tree over on success, deletes it on failure.
+  XmlNode* finish(bool parsed);
+
+ private:
+  XmlNode* root_ = nullptr;
+  XmlNode* current_ = nullptr;
+  std::deque<XmlNode*> stack_;
+};
+
+}  // namespace quorvane

@@ -1,0 +1,186 @@
+#include "engine/render/Backend.h"
+
+#include "RenderFixtures.h"
+#include "engine/input/Touch.h"
+
+using namespace engine;
+using namespace rendertest;
+
+namespace {
+
+void flatRect(Backend& b, Rect r, Color4 c) {
+  Vertex v[4] = {{{r.minX(), r.minY()}, c, {}}, {{r.maxX(), r.minY()}, c, {}},
+                 {{r.minX(), r.maxY()}, c, {}}, {{r.maxX(), r.maxY()}, c, {}}};
+  const int idx[6] = {0, 1, 2, 2, 1, 3};
+  b.drawGeometry(nullptr, v, 4, idx, 6);
+}
+
+struct Recorder : InputSink {
+  void push(InputEvent e) override { events.push_back(std::move(e)); }
+  std::vector<InputEvent> events;
+};
+
+}  // namespace
+
+TEST(SurfaceBackend, DrawsYUpAndClipsInWindowSpace) {
+  TempDir dir;
+  auto backend = makeSurfaceBackend({64, 32});
+  ASSERT_NE(backend, nullptr);
+  EXPECT_STREQ(backend->name(), "surface");
+  EXPECT_EQ(backend->pixelSize(), Size(64, 32));
+  EXPECT_FALSE(backend->saveScreenshot(dir.file("early.png"))) << "no finished frame yet";
+
+  const Color4 red{255, 0, 0, 255}, green{0, 255, 0, 255}, half{0, 0, 255, 128};
+  backend->beginFrame({0, 0, 0, 255});
+  flatRect(*backend, {0, 0, 10, 5}, red);  // bottom-left corner
+  Rect clip(20, 0, 10, 10);
+  backend->setClip(&clip);
+  flatRect(*backend, {0, 0, 64, 32}, green);  // only the clip shows it
+  backend->setClip(nullptr);
+  flatRect(*backend, {40, 20, 10, 10}, half);  // straight alpha over black
+  backend->endFrame();
+
+  ASSERT_TRUE(backend->saveScreenshot(dir.file("shot.png")));
+  Image img;
+  ASSERT_TRUE(readPng(dir.file("shot.png"), img));
+  ASSERT_EQ(img.width, 64);
+  ASSERT_EQ(img.height, 32);
+  EXPECT_EQ(img.atWindow(0, 0), red);
+  EXPECT_EQ(img.atWindow(9, 4), red);
+  EXPECT_EQ(img.atWindow(9, 5), (Color4{0, 0, 0, 255}));
+  EXPECT_EQ(img.atWindow(20, 0), green);
+  EXPECT_EQ(img.atWindow(29, 9), green);
+  EXPECT_EQ(img.atWindow(30, 9), (Color4{0, 0, 0, 255}));
+  EXPECT_EQ(img.atWindow(25, 10), (Color4{0, 0, 0, 255}));
+  Color4 blended = img.atWindow(45, 25);
+  EXPECT_EQ(blended.r, 0);
+  EXPECT_NEAR(blended.b, 128, 2);
+}
+
+TEST(SurfaceBackend, TexturesKeepTheirSizeAndRefuseNothing) {
+  auto backend = makeSurfaceBackend({16, 16});
+  ASSERT_NE(backend, nullptr);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 5, 3, 32, SDL_PIXELFORMAT_RGBA32);
+  Texture* t = backend->createTexture(s, "made");
+  SDL_FreeSurface(s);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->width(), 5);
+  EXPECT_EQ(t->height(), 3);
+  EXPECT_NE(t->handle(), nullptr);
+  EXPECT_EQ(backend->createTexture(nullptr, "none"), nullptr);
+  backend->destroyTexture(t->handle());
+  backend->destroyTexture(t->handle());  // twice is harmless
+  ReleasePool::get().drain();            // no backend in the director: nothing more to free
+  EXPECT_EQ(makeSurfaceBackend({0, 10}), nullptr);
+}
+
+TEST(NullBackend, KnowsSizesButKeepsNoPixels) {
+  auto backend = makeNullBackend({800, 480});
+  EXPECT_STREQ(backend->name(), "null");
+  EXPECT_EQ(backend->pixelSize(), Size(800, 480));
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 7, 2, 32, SDL_PIXELFORMAT_RGBA32);
+  Texture* t = backend->createTexture(s, "x");
+  SDL_FreeSurface(s);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->width(), 7);
+  EXPECT_EQ(t->handle(), nullptr);
+  backend->beginFrame({});
+  backend->endFrame();
+  EXPECT_FALSE(backend->saveScreenshot("/tmp/never.png"));
+  ReleasePool::get().drain();
+}
+
+// The window backend runs on SDL's dummy video driver here; events are pushed
+// into SDL's queue as the desktop would deliver them.
+TEST(WindowBackend, TranslatesDesktopEventsToTouchesKeysAndLifecycle) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  auto backend = makeWindowBackend({100, 50}, "test", false);
+  if (!backend) GTEST_SKIP() << "no SDL video driver available: " << SDL_GetError();
+  Recorder drain;
+  backend->pumpEvents(drain);  // whatever the driver sent on its own
+  backend->startTextInput();   // as a text field does; typed text flows only then
+
+  auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;  // no button: ignored
+  e.motion.x = 1;
+  e.motion.y = 1;
+  push(e);
+  e = {};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 10;
+  e.button.y = 40;
+  push(e);
+  e = {};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.state = SDL_BUTTON_LMASK;
+  e.motion.x = 20;
+  e.motion.y = 30;
+  push(e);
+  e = {};
+  e.type = SDL_MOUSEBUTTONUP;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 25;
+  e.button.y = 5;
+  push(e);
+  e = {};
+  e.type = SDL_KEYDOWN;  // deletes in a text field
+  e.key.keysym.sym = SDLK_BACKSPACE;
+  push(e);
+  for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_BACKSPACE, SDLK_a}) {
+    e = {};
+    e.type = SDL_KEYUP;
+    e.key.keysym.sym = key;
+    push(e);
+  }
+  e = {};
+  e.type = SDL_TEXTINPUT;
+  std::strcpy(e.text.text, "é");
+  push(e);
+  for (Uint8 w : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED,
+                  SDL_WINDOWEVENT_FOCUS_GAINED}) {
+    e = {};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = w;
+    push(e);
+  }
+
+  Recorder sink;
+  EXPECT_TRUE(backend->pumpEvents(sink));
+  using K = InputEvent::Kind;
+  std::vector<K> kinds;
+  for (auto& ev : sink.events) kinds.push_back(ev.kind);
+  ASSERT_EQ(kinds, (std::vector<K>{K::TouchBegan, K::TouchMoved, K::TouchEnded, K::Text,
+                                   K::KeyReleased, K::KeyReleased, K::Text, K::Background,
+                                   K::Foreground}));
+  EXPECT_EQ(sink.events[0].point, Vec2(10, 10)) << "y up";
+  EXPECT_EQ(sink.events[1].point, Vec2(20, 20));
+  EXPECT_EQ(sink.events[2].point, Vec2(25, 45));
+  EXPECT_EQ(sink.events[3].text, "\b");
+  EXPECT_EQ(sink.events[4].key, kKeyBack);
+  EXPECT_EQ(sink.events[5].key, kKeyBackspace);
+  EXPECT_EQ(sink.events[6].text, "é");
+
+  e = {};
+  e.type = SDL_QUIT;
+  push(e);
+  EXPECT_FALSE(backend->pumpEvents(sink));
+}
+
+TEST(WindowBackend, ScreenshotsTheLastFinishedFrame) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  auto backend = makeWindowBackend({40, 20}, "shot", false);
+  if (!backend) GTEST_SKIP() << "no SDL video driver available: " << SDL_GetError();
+  TempDir dir;
+  EXPECT_FALSE(backend->saveScreenshot(dir.file("early.png")));
+  backend->beginFrame({0, 0, 0, 255});
+  flatRect(*backend, {0, 0, 5, 5}, {255, 0, 0, 255});
+  backend->endFrame();
+  ASSERT_TRUE(backend->saveScreenshot(dir.file("shot.png")));
+  Image img;
+  ASSERT_TRUE(readPng(dir.file("shot.png"), img));
+  EXPECT_EQ(img.width, 40);
+  EXPECT_EQ(img.atWindow(2, 2), (Color4{255, 0, 0, 255}));
+  EXPECT_EQ(img.atWindow(10, 10), (Color4{0, 0, 0, 255}));
+}

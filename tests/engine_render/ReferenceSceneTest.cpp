@@ -1,0 +1,111 @@
+// One small scene rendered on the surface backend and compared with a
+// committed picture. To renew the picture, delete it, run this test once,
+// look at the new file and commit it if it shows what the scene describes.
+#include <cstdio>
+
+#include "RenderFixtures.h"
+#include "engine/scene/DrawNode.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+using namespace engine;
+using namespace rendertest;
+
+namespace {
+
+constexpr int kChannelTolerance = 8;
+constexpr double kAllowedDifferentPixels = 0.005;
+
+Sprite* addSprite(Node* parent, const char* frame, Vec2 at, float sx, float sy) {
+  Sprite* s = Sprite::createWithFrameName(frame);
+  if (!s) return nullptr;
+  s->setPosition(at);
+  s->setScale(sx, sy);
+  parent->add(s);
+  return s;
+}
+
+// Background, upright / turned / mirrored / rotated-and-tinted sprites, a
+// polygon, and a clipping node cutting a sprite and a polygon.
+bool buildScene(Scene* scene) {
+  scene->add(ColorLayer::create({40, 60, 90, 255}));
+  bool ok = addSprite(scene, "flag.png", {50, 150}, 12, 12) &&
+            addSprite(scene, "flag_turned.png", {120, 150}, 12, 12) &&
+            addSprite(scene, "flag.png", {190, 150}, -12, 12);
+  Sprite* spun = addSprite(scene, "flag.png", {265, 145}, 10, 10);
+  if (!ok || !spun) return false;
+  spun->setRotation(30);
+  spun->setColor({255, 128, 128});
+  spun->setOpacity(200);
+
+  DrawNode* pentagon = DrawNode::create();
+  pentagon->drawPolygon({{0, 0}, {60, 0}, {75, 40}, {30, 70}, {-15, 40}}, {80, 220, 120, 180});
+  pentagon->setPosition(30, 20);
+  scene->add(pentagon);
+
+  DrawNode* stencil = DrawNode::create();
+  stencil->drawRect({0, 0}, {140, 60}, {255, 255, 255, 255});
+  ClippingNode* clip = ClippingNode::create(stencil);
+  clip->setPosition(160, 20);
+  scene->add(clip);
+  Sprite* big = addSprite(clip, "trimmed.png", {20, 30}, 20, 20);
+  DrawNode* band = DrawNode::create();
+  band->drawPolygon({{-40, 10}, {200, 30}, {200, 50}, {-40, 30}}, {250, 200, 40, 255});
+  clip->add(band);
+  return big != nullptr;
+}
+
+struct Difference {
+  size_t pixels = 0;
+  int worst = 0;
+};
+
+Difference compare(const Image& a, const Image& b) {
+  Difference d;
+  for (size_t i = 0; i + 3 < a.rgba.size(); i += 4) {
+    int worst = 0;
+    for (size_t c = 0; c < 4; ++c) worst = std::max(worst, std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])));
+    if (worst > kChannelTolerance) ++d.pixels;
+    d.worst = std::max(d.worst, worst);
+  }
+  return d;
+}
+
+}  // namespace
+
+using ReferenceScene = RenderTest;
+
+TEST_F(ReferenceScene, MatchesTheCommittedPicture) {
+  ASSERT_TRUE(useSurface({320, 200}));
+  dir.write("flags.plist", readText(fixturePath("plistlib_sheet.plist")));
+  ASSERT_TRUE(writeFlagTexture(dir.file("plistlib_sheet.png")));
+  ASSERT_TRUE(SpriteFrameCache::get().addSheet("flags.plist"));
+
+  Scene* scene = Scene::create();
+  ASSERT_TRUE(buildScene(scene));
+  Director::get().runScene(scene);
+  Director::get().stepFrame(1 / 60.f);
+  const std::string shot = dir.file("scene.png");
+  ASSERT_TRUE(Director::get().backend()->saveScreenshot(shot));
+
+  const std::string reference = fixturePath("reference_scene.png");
+  Image expected, actual;
+  ASSERT_TRUE(readPng(shot, actual));
+  if (!readPng(reference, expected)) {
+    std::ofstream(reference, std::ios::binary) << readText(shot);
+    FAIL() << "no reference picture yet; wrote " << reference
+           << " - look at it, and commit it if it shows the scene correctly";
+  }
+  ASSERT_EQ(actual.width, expected.width);
+  ASSERT_EQ(actual.height, expected.height);
+  Difference d = compare(actual, expected);
+  double share = double(d.pixels) / double(actual.width * actual.height);
+  if (share > kAllowedDifferentPixels) {
+    const std::string kept = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                             "/kestrune_reference_scene.actual.png";
+    std::ofstream(kept, std::ios::binary) << readText(shot);
+    ADD_FAILURE() << d.pixels << " pixels differ (worst channel by " << d.worst
+                  << "); this run's picture is " << kept;
+  }
+}

@@ -1,0 +1,147 @@
+#include "engine/scene/Sprite.h"
+
+#include "RenderFixtures.h"
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+using namespace rendertest;
+
+namespace {
+
+class SpriteTest : public RenderTest {
+ protected:
+  void loadFlagSheet() {
+    dir.write("flags.plist", readText(fixturePath("plistlib_sheet.plist")));
+    ASSERT_TRUE(writeFlagTexture(dir.file("plistlib_sheet.png")));
+    ASSERT_TRUE(SpriteFrameCache::get().addSheet("flags.plist"));
+  }
+
+  // The one quad the sprite hands the canvas, drawn in its own space.
+  std::vector<Vertex> quadOf(Sprite* s, uint8_t opacity = 255) {
+    RecordingBackend backend;
+    Canvas canvas(&backend);
+    s->draw(canvas, Affine::identity(), opacity);
+    canvas.flush();
+    if (backend.draws.size() != 1) return {};
+    return backend.draws[0].vertices;
+  }
+};
+
+}  // namespace
+
+TEST_F(SpriteTest, QuadPlacementAndTextureCornersPerFrame) {
+  useRecording();
+  loadFlagSheet();
+  struct Case {
+    const char* frame;
+    Size content;
+    Vec2 bl, tr;       // quad corners in node space
+    Vec2 uv[4];        // bl, br, tl, tr in texture units (8x8 texture)
+  } cases[] = {
+      {"flag.png", {3, 2}, {0, 0}, {3, 2},
+       {{0, 2 / 8.f}, {3 / 8.f, 2 / 8.f}, {0, 0}, {3 / 8.f, 0}}},
+      // Stored turned clockwise: the image's bottom-left is the region's top-left.
+      {"flag_turned.png", {3, 2}, {0, 0}, {3, 2},
+       {{4 / 8.f, 0}, {4 / 8.f, 3 / 8.f}, {6 / 8.f, 0}, {6 / 8.f, 3 / 8.f}}},
+      // 2x2 trimmed out of 6x4, centred and moved by the offset (1,-1).
+      {"trimmed.png", {6, 4}, {3, 0}, {5, 2},
+       {{0, 6 / 8.f}, {2 / 8.f, 6 / 8.f}, {0, 4 / 8.f}, {2 / 8.f, 4 / 8.f}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frame);
+    Sprite* s = Sprite::createWithFrameName(c.frame);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->contentSize(), c.content);
+    EXPECT_EQ(s->anchor(), Vec2(0.5f, 0.5f));
+    std::vector<Vertex> q = quadOf(s);
+    ASSERT_EQ(q.size(), 4u);
+    EXPECT_EQ(q[0].pos, c.bl);
+    EXPECT_EQ(q[3].pos, c.tr);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_FLOAT_EQ(q[i].uv.x, c.uv[i].x) << "corner " << i;
+      EXPECT_FLOAT_EQ(q[i].uv.y, c.uv[i].y) << "corner " << i;
+    }
+  }
+}
+
+TEST_F(SpriteTest, TintAndOpacityColourTheVertices) {
+  useRecording();
+  loadFlagSheet();
+  Sprite* s = Sprite::createWithFrameName("flag.png");
+  ASSERT_NE(s, nullptr);
+  s->setColor({10, 20, 30});
+  std::vector<Vertex> q = quadOf(s, 128);
+  ASSERT_EQ(q.size(), 4u);
+  for (const Vertex& v : q) EXPECT_EQ(v.color, (Color4{10, 20, 30, 128}));
+}
+
+TEST_F(SpriteTest, RepointingToAnotherFrame) {
+  useRecording();
+  loadFlagSheet();
+  Sprite* s = Sprite::createWithFrameName("flag.png");
+  ASSERT_NE(s, nullptr);
+  ASSERT_TRUE(s->setFrame("trimmed.png"));
+  EXPECT_EQ(s->frame(), SpriteFrameCache::get().find("trimmed.png"));
+  EXPECT_EQ(s->contentSize(), Size(6, 4));
+  EXPECT_FALSE(s->setFrame("unknown.png"));
+  EXPECT_EQ(s->frame(), SpriteFrameCache::get().find("trimmed.png")) << "unchanged";
+
+  // The sprite keeps its frame even when the cache lets go of it.
+  SpriteFrameCache::get().clear();
+  ReleasePool::get().drain();
+  ASSERT_NE(s->frame(), nullptr);
+  EXPECT_EQ(quadOf(s).size(), 4u);
+}
+
+TEST_F(SpriteTest, CreationFailuresGiveNull) {
+  useRecording();
+  dir.write("bad.png", "nope");
+  ASSERT_TRUE(writePng(dir.file("whole.png"), 7, 5, [](int, int) { return Color4{}; }));
+  EXPECT_EQ(Sprite::createWithFrameName("not-loaded.png"), nullptr);
+  EXPECT_EQ(Sprite::createWithFrame(nullptr), nullptr);
+  EXPECT_EQ(Sprite::createWithImage("missing.png"), nullptr);
+  EXPECT_EQ(Sprite::createWithImage("bad.png"), nullptr);
+
+  Sprite* whole = Sprite::createWithImage("whole.png");
+  ASSERT_NE(whole, nullptr);
+  EXPECT_EQ(whole->contentSize(), Size(7, 5));
+  EXPECT_EQ(whole->frame()->rect(), Rect(0, 0, 7, 5));
+
+  Sprite* empty = Sprite::create();
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty->texture(), nullptr);
+  EXPECT_TRUE(quadOf(empty).empty()) << "an empty sprite draws nothing";
+}
+
+// Real pixels: the turned frame shows upright, a mirrored sprite shows mirrored.
+TEST_F(SpriteTest, RotatedFramesShowUprightAndNegativeScaleMirrors) {
+  ASSERT_TRUE(useSurface({120, 40}));
+  loadFlagSheet();
+  Scene* scene = Scene::create();
+  const char* frames[] = {"flag.png", "flag_turned.png", "flag.png"};
+  for (int i = 0; i < 3; ++i) {
+    Sprite* s = Sprite::createWithFrameName(frames[i]);
+    ASSERT_NE(s, nullptr);
+    s->setPosition(20.f + 40.f * i, 20.f);
+    s->setScale(i == 2 ? -10.f : 10.f, 10.f);
+    scene->add(s);
+  }
+  Director::get().runScene(scene);
+  Director::get().stepFrame(1 / 60.f);
+  ASSERT_TRUE(Director::get().backend()->saveScreenshot(dir.file("shot.png")));
+  Image img;
+  ASSERT_TRUE(readPng(dir.file("shot.png"), img));
+
+  // Each sprite covers 30x20 pixels; sample the middle of each flag cell.
+  for (int i = 0; i < 3; ++i) {
+    for (int u = 0; u < 3; ++u) {
+      for (int v = 0; v < 2; ++v) {
+        SCOPED_TRACE(testing::Message() << "sprite " << i << " cell " << u << "," << v);
+        int x = 40 * i + 5 + 10 * u + 5;
+        int y = 10 + 10 * v + 5;  // y down from the sprite's top edge at 10
+        int shownU = i == 2 ? 2 - u : u;
+        EXPECT_EQ(img.at(x, y), flagColor(shownU, v));
+      }
+    }
+  }
+}

@@ -254,7 +254,7 @@ def theme_frames(t):
 
 # ------------------------------------------------------------ special cells
 WATER, WATER_DK, WATER_LT = "#4fb0dc", "#3b93c2", "#a9e2f5"
-SAND, SAND_DK, GRASSY = "#e2cd92", "#c4aa6c", "#7fbf52"
+SAND, SAND_DK = "#e2cd92", "#c4aa6c"
 BANK = 18
 
 
@@ -275,20 +275,25 @@ def ripples(frame, region):
     return s
 
 
+def _wave(x):
+    return BANK + 2 * math.sin(2 * math.pi * x / 40)
+
+
 def _bank_top(frame):
-    wav = lambda x: BANK + 2 * math.sin(2 * math.pi * x / 40 + 0)
-    pts = " ".join(f"L{x},{wav(x):.1f}" for x in range(0, 81, 5))
-    d = f"M0,0 L80,0 L80,{BANK} " + pts.replace("L0,", "L0,", 1)
-    d = f"M0,0 L80,0 " + " ".join(f"L{x},{wav(x):.1f}" for x in range(80, -1, -5)) + " Z"
-    foam = " ".join(f"{'M' if i == 0 else 'L'}{x},{wav(x) + 2.5:.1f}" for i, x in enumerate(range(0, 81, 5)))
+    """Sand along the top edge. Only the water line is outlined, so banks of
+    neighbouring cells join without a seam; a faint shade marks the grass."""
+    edge = " ".join(f"L{x},{_wave(x):.1f}" for x in range(80, -1, -5))
+    shore = " ".join(f"{'M' if i == 0 else 'L'}{x},{_wave(x):.1f}" for i, x in enumerate(range(0, 81, 5)))
+    foam = " ".join(f"{'M' if i == 0 else 'L'}{x},{_wave(x) + 2.5:.1f}" for i, x in enumerate(range(0, 81, 5)))
     return (f'<path d="{foam}" fill="none" stroke="#e8f7fc" stroke-width="2.2" stroke-opacity="{0.5 + 0.2 * math.sin(frame * 2.1):.2f}"/>'
-            f'<path d="{d}" fill="{SAND}" stroke="{SAND_DK}" stroke-width="1.6"/>'
-            f'<rect x="0" y="0" width="80" height="5" fill="{GRASSY}"/>'
-            f'<path d="M0,5 L80,5" stroke="#6aa845" stroke-width="1.2"/>')
+            f'<path d="M0,0 L80,0 {edge} Z" fill="{SAND}"/>'
+            f'<path d="{shore}" fill="none" stroke="{SAND_DK}" stroke-width="1.6"/>'
+            f'<rect x="0" y="0" width="80" height="2.5" fill="#000000" fill-opacity="0.10"/>')
 
 
 def water(group, frame):
     s = f'<rect x="0" y="0" width="80" height="80" fill="{WATER}"/>'
+    b = BANK
     if group == 1:
         s += ripples(frame, "open")
     elif group == 2:
@@ -296,15 +301,13 @@ def water(group, frame):
     elif group == 3:
         s += ripples(frame, "corner") + _bank_top(frame)
         s += f'<g transform="matrix(0,1,1,0,0,0)">{_bank_top(frame)}</g>'
-        s += (f'<path d="M0,0 L{BANK + 14},0 L{BANK + 14},{BANK - 1} Q{BANK},{BANK - 1} {BANK - 1},{BANK + 14} L0,{BANK + 14} Z" '
-              f'fill="{SAND}"/>'
-              f'<path d="M{BANK + 14},{BANK + 1.5} Q{BANK + 1.5},{BANK + 1.5} {BANK + 1.5},{BANK + 14}" fill="none" stroke="{SAND_DK}" stroke-width="1.6"/>'
-              f'<path d="M0,0 L80,0 L80,5 L5,5 L5,80 L0,80 Z" fill="{GRASSY}"/>'
-              f'<path d="M80,5 L5,5 L5,80" fill="none" stroke="#6aa845" stroke-width="1.2"/>')
+        s += (f'<path d="M0,0 L{b + 14},0 L{b + 14},{b - 1} Q{b},{b - 1} {b - 1},{b + 14} L0,{b + 14} Z" fill="{SAND}"/>'
+              f'<path d="M{b + 14},{b + 1.5} Q{b + 1.5},{b + 1.5} {b + 1.5},{b + 14}" fill="none" stroke="{SAND_DK}" stroke-width="1.6"/>'
+              f'<path d="M0,0 L80,0 L80,2.5 L2.5,2.5 L2.5,80 L0,80 Z" fill="#000000" fill-opacity="0.10"/>')
     else:
         s += ripples(frame, "open")
-        s += (f'<path d="M0,0 L{BANK},0 A{BANK},{BANK} 0 0 1 0,{BANK} Z" fill="{SAND}" stroke="{SAND_DK}" stroke-width="1.6"/>'
-              f'<path d="M0,0 L5,0 A5,5 0 0 1 0,5 Z" fill="{GRASSY}"/>')
+        s += (f'<path d="M0,0 L{b},0 A{b},{b} 0 0 1 0,{b} Z" fill="{SAND}"/>'
+              f'<path d="M{b},0 A{b},{b} 0 0 1 0,{b}" fill="none" stroke="{SAND_DK}" stroke-width="1.6"/>')
     return s
 
 

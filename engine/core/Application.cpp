@@ -7,6 +7,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/render/Backend.h"
+#include "engine/services/Audio.h"
 #include "engine/services/MainThreadQueue.h"
 
 namespace engine {
@@ -37,6 +38,9 @@ int Application::run(const AppOptions& options) {
     return 2;
   }
   const bool realTime = options.backend == "window";
+  // Only the real window makes sound; without a device the recording audio
+  // stays and the game runs silent.
+  if (realTime) Audio::openDevice();
 
   Director& director = Director::get();
   director.setBackend(std::move(backend));
@@ -45,6 +49,7 @@ int Application::run(const AppOptions& options) {
 
   if (!launched()) {
     director.shutdown();
+    if (realTime) Audio::shutdown();
     return 1;
   }
 
@@ -63,6 +68,7 @@ int Application::run(const AppOptions& options) {
     status = 1;
   }
   director.shutdown();
+  if (realTime) Audio::shutdown();
   return status;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/MainThreadQueue.h"
+#include "engine/text/TextField.h"
 
 namespace engine {
 
@@ -75,8 +76,9 @@ void Director::stepFrame(float dt) {
     stepNodes(dt);
     time_ += dt;
     ++frames_;
-    drawFrame();
   }
+  // A paused game still shows its last state (a window must be presented).
+  drawFrame();
   ReleasePool::get().drain();
 }
 
@@ -126,7 +128,7 @@ void Director::deliverInput() {
         if (running_) deliverKey(running_, e.key);
         break;
       case InputEvent::Kind::Text:
-        // TODO: hand typed text to textTarget_ once text fields exist.
+        if (textTarget_) textTarget_->insertText(e.text);
         break;
       case InputEvent::Kind::Background:
         if (app_) app_->enteredBackground();

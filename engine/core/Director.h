@@ -38,7 +38,7 @@ class Director : public InputSink {
   void replaceScene(Scene* scene);
   Scene* runningScene() const { return running_; }
 
-  // Stops / restarts stepping and drawing; events are still read.
+  // Stops / restarts timers, actions and the clock; input and drawing go on.
   void pause() { paused_ = true; }
   void resume() { paused_ = false; }
   bool paused() const { return paused_; }
@@ -46,8 +46,8 @@ class Director : public InputSink {
   void end() { ending_ = true; }
   bool ending() const { return ending_; }
 
-  // One frame with an explicit dt (the virtual clock). Does nothing but the
-  // queue and the release pool while paused.
+  // One frame with an explicit dt (the virtual clock). While paused the
+  // frame neither advances the clock nor steps timers and actions.
   void stepFrame(float dt);
   double time() const { return time_; }        // sum of dt stepped
   unsigned long frames() const { return frames_; }

@@ -157,11 +157,11 @@ struct HttpClient::Worker {
   void complete(std::unique_ptr<Transfer> t, const std::string& error) {
     t->response.error = error;
     if (!error.empty()) t->response.success = false;
+    --inFlight;  // first, so a completion never sees its own request counted
     MainThreadQueue::get().post(
         [alive = alive, done = std::move(t->done), response = std::move(t->response)] {
           if (*alive && done) done(response);
         });
-    --inFlight;
   }
 };
 
@@ -173,6 +173,9 @@ HttpClient& HttpClient::get() {
 HttpClient::HttpClient() {
   static std::once_flag curlReady;
   std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  // The worker posts into the queue until shutdown: make sure it outlives a
+  // static client at exit.
+  MainThreadQueue::get();
   worker_ = std::make_unique<Worker>();
 }
 

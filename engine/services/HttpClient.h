@@ -55,7 +55,7 @@ class HttpClient {
   // response. False (and `done` never runs) once the client is shut down.
   // Callable from any thread.
   bool send(HttpRequest request, Completion done);
-  // Requests sent whose completion has not been posted yet.
+  // Requests sent whose response has not reached the main-thread queue yet.
   size_t inFlight() const;
 
   // Aborts what is in flight and joins the worker. No completion of this

@@ -8,8 +8,11 @@ MainThreadQueue& MainThreadQueue::get() {
 }
 
 void MainThreadQueue::post(std::function<void()> fn) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  queue_.push_back(std::move(fn));
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queue_.push_back(std::move(fn));
+  }
+  posted_.notify_all();
 }
 
 void MainThreadQueue::drain() {
@@ -24,6 +27,11 @@ void MainThreadQueue::drain() {
 size_t MainThreadQueue::pending() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return queue_.size();
+}
+
+bool MainThreadQueue::waitForPosts(std::chrono::milliseconds limit) const {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return posted_.wait_for(lock, limit, [this] { return !queue_.empty(); });
 }
 
 void MainThreadQueue::clear() {

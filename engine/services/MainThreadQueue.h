@@ -2,6 +2,8 @@
 // Functions posted from any thread, run on the main thread at the start of
 // the next frame in posting order. What is posted while draining waits for
 // the following frame.
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -16,6 +18,9 @@ class MainThreadQueue {
   // Runs what was queued before this call (main thread; the director calls it).
   void drain();
   size_t pending() const;
+  // Blocks until something is pending or `limit` ran out; true when pending.
+  // Lets a headless loop wait for the network without spinning.
+  bool waitForPosts(std::chrono::milliseconds limit) const;
   // The thread that drains (set once at start-up; tests may reset it).
   void setMainThread(std::thread::id id) { mainThread_ = id; }
   bool onMainThread() const { return std::this_thread::get_id() == mainThread_; }
@@ -23,6 +28,7 @@ class MainThreadQueue {
 
  private:
   mutable std::mutex mutex_;
+  mutable std::condition_variable posted_;
   std::vector<std::function<void()>> queue_;
   std::thread::id mainThread_ = std::this_thread::get_id();
 };

@@ -19,10 +19,9 @@ TextField* TextField::create(const std::string& placeholder, const std::string& 
   return field;
 }
 
-TextField::~TextField() {
-  // The director holds a plain pointer to its text target.
-  if (Director::get().textTarget() == this) Director::get().setTextTarget(nullptr);
-}
+// The director holds a plain pointer to its text target, and the keyboard
+// should not stay open for a field that is gone.
+TextField::~TextField() { detachKeyboard(); }
 
 void TextField::refresh() { show(text_.empty() ? placeholder_ : text_); }
 

@@ -40,6 +40,14 @@ void wrapParagraph(const std::u32string& para, float maxWidth, const AdvanceFn& 
       breakAt = kNoBreak;
       wrapped = true;
       w = advance(line.empty() ? 0 : line.back(), cp);
+      // With proportional glyphs the carried-over word may still not take cp:
+      // it has no break inside, so it is cut here like any over-long word.
+      if (!line.empty() && width + w > maxWidth) {
+        out.push_back(line);
+        line.clear();
+        width = 0;
+        w = advance(0, cp);
+      }
     }
     if (isBreakAnywhere(cp) && !line.empty()) breakAt = line.size();
     line.push_back(cp);

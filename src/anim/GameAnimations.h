@@ -2,6 +2,7 @@
 // The animation set of the play screen: file names before the artwork folder
 // is prefixed, with the values each document is cached under.
 #include <cstddef>
+#include <string>
 
 #include "engine/base/Geometry.h"
 
@@ -36,5 +37,13 @@ inline constexpr GameAnimation kGameAnimations[] = {
 };
 
 inline constexpr size_t kGameAnimationCount = sizeof(kGameAnimations) / sizeof(kGameAnimations[0]);
+
+class SpriteManager;
+
+// Caches the whole set from one artwork folder ("480x800/"); answers how
+// many of the names are cached afterwards.
+size_t loadGameAnimations(SpriteManager& cache, const std::string& folder);
+// The same from the artwork folder the screen picked.
+size_t loadGameAnimations(SpriteManager& cache);
 
 }  // namespace quorvane

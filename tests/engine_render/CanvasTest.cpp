@@ -73,7 +73,9 @@ TEST(Canvas, NestedClipsIntersectAndEachChangeSendsTheBatch) {
   for (size_t i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(backend.draws[i].clipped, clipped[i]);
-    if (clipped[i]) EXPECT_EQ(backend.draws[i].clip, clips[i]);
+    if (clipped[i]) {
+      EXPECT_EQ(backend.draws[i].clip, clips[i]);
+    }
   }
   const Rect none(-1, -1, -1, -1);
   EXPECT_EQ(backend.clipCalls, (std::vector<Rect>{outer, both, outer, none}));

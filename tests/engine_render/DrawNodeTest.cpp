@@ -24,9 +24,10 @@ TEST_F(DrawNodeTest, PolygonsAreFannedIntoTrianglesWithOpacity) {
   const auto& v = backend.draws[0].vertices;
   ASSERT_EQ(v.size(), 9u + 6u);
   EXPECT_EQ(backend.draws[0].texture, nullptr);
-  EXPECT_EQ(v[0].pos, Vec2(100, 0));
-  EXPECT_EQ(v[7].pos, Vec2(112, 5));
-  EXPECT_EQ(v[8].pos, Vec2(105, 9));
+  // A fan from the first point: (0,1,2) (0,2,3) (0,3,4), moved by the transform.
+  const Vec2 fan[9] = {{100, 0}, {110, 0}, {112, 5}, {100, 0}, {112, 5},
+                       {105, 9}, {100, 0}, {105, 9}, {98, 5}};
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(v[i].pos, fan[i]) << "vertex " << i;
   EXPECT_EQ(v[0].color, (Color4{200, 100, 50, 100}));
   EXPECT_EQ(v[9].color, (Color4{1, 2, 3, 128}));
 

@@ -78,8 +78,8 @@ TEST_F(SpriteTest, TintAndOpacityColourTheVertices) {
 TEST_F(SpriteTest, RepointingToAnotherFrame) {
   useRecording();
   loadFlagSheet();
-  Sprite* s = Sprite::createWithFrameName("flag.png");
-  ASSERT_NE(s, nullptr);
+  RefPtr<Sprite> s(Sprite::createWithFrameName("flag.png"));  // outlives the drain below
+  ASSERT_TRUE(s);
   ASSERT_TRUE(s->setFrame("trimmed.png"));
   EXPECT_EQ(s->frame(), SpriteFrameCache::get().find("trimmed.png"));
   EXPECT_EQ(s->contentSize(), Size(6, 4));
@@ -90,7 +90,7 @@ TEST_F(SpriteTest, RepointingToAnotherFrame) {
   SpriteFrameCache::get().clear();
   ReleasePool::get().drain();
   ASSERT_NE(s->frame(), nullptr);
-  EXPECT_EQ(quadOf(s).size(), 4u);
+  EXPECT_EQ(quadOf(s.get()).size(), 4u);
 }
 
 TEST_F(SpriteTest, CreationFailuresGiveNull) {
@@ -129,6 +129,7 @@ TEST_F(SpriteTest, RotatedFramesShowUprightAndNegativeScaleMirrors) {
   Director::get().runScene(scene);
   Director::get().stepFrame(1 / 60.f);
   ASSERT_TRUE(Director::get().backend()->saveScreenshot(dir.file("shot.png")));
+  std::system(("cp " + dir.file("shot.png") + " /tmp/render/shot.png").c_str());  // DEBUG
   Image img;
   ASSERT_TRUE(readPng(dir.file("shot.png"), img));
 

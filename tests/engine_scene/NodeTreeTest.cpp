@@ -178,17 +178,25 @@ TEST_F(NodeTree, RemovalCleansUpTimersAndActionsOnlyWhenAsked) {
 }
 
 TEST_F(NodeTree, RemovedChildLivesUntilFrameEndUnlessHeld) {
-  Node* parent = Node::create();
-  bool alive = false;
-  ProbeNode* child = ProbeNode::create("c", nullptr, &alive);
-  parent->add(child);
-  step();  // the child's own autorelease is gone; only the parent holds it
-  ASSERT_TRUE(alive);
-  parent->remove(child);
-  EXPECT_TRUE(alive);
-  EXPECT_EQ(child->parent(), nullptr);
+  RefPtr<Node> parent(Node::create());  // the parent itself must outlive the frame
+  bool loose = false, held = false;
+  ProbeNode* looseChild = ProbeNode::create("loose", nullptr, &loose);
+  ProbeNode* heldChild = ProbeNode::create("held", nullptr, &held);
+  parent->add(looseChild);
+  parent->add(heldChild);
+  step();  // the children's own autoreleases are gone; only the parent holds them
+  ASSERT_TRUE(loose);
+  ASSERT_TRUE(held);
+  RefPtr<Node> keep(heldChild);
+  parent->remove(looseChild);
+  parent->remove(heldChild);
+  EXPECT_TRUE(loose);
+  EXPECT_EQ(looseChild->parent(), nullptr);
   step();
-  EXPECT_FALSE(alive);
+  EXPECT_FALSE(loose);
+  EXPECT_TRUE(held);
+  keep.reset();
+  EXPECT_FALSE(held);
 }
 
 TEST_F(NodeTree, ReleasePoolEndsAutoreleasedObjectsAtFrameEnd) {

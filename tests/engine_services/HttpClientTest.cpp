@@ -148,6 +148,24 @@ TEST_F(HttpClientTest, FailuresCarryAnErrorAndNoStatus) {
   EXPECT_TRUE(server_.requests().empty()) << "the injected header was never sent";
 }
 
+TEST_F(HttpClientTest, HttpsSpeaksTlsAndFailsCleanlyAgainstAPlainPeer) {
+  TestHttpServer plain(std::string("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n"));
+  std::string address = plain.url("/");
+  HttpResponse overHttp = fetch(get(address));
+  EXPECT_TRUE(overHttp.success) << overHttp.error;
+  EXPECT_EQ(overHttp.status, 400);
+
+  HttpResponse overHttps = fetch(get("https" + address.substr(4)));
+  EXPECT_FALSE(overHttps.success);
+  EXPECT_EQ(overHttps.status, 0);
+  EXPECT_NE(overHttps.error, "");
+  auto seen = plain.requests();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].body.rfind("GET / HTTP/1.1\r\n", 0), 0u);
+  ASSERT_FALSE(seen[1].body.empty());
+  EXPECT_EQ(seen[1].body[0], '\x16') << "a TLS handshake record opens the https exchange";
+}
+
 TEST_F(HttpClientTest, AServerThatNeverAnswersHitsTheTimeout) {
   client_.setDefaultTimeouts(2000, 300);
   HttpResponse byDefault = fetch(get(server_.url("/hang")));
@@ -214,9 +232,7 @@ TEST_F(HttpClientTest, CompletionsPostedBeforeShutdownNoLongerRun) {
   int completions = 0;
   ASSERT_TRUE(client_.send(get(server_.url("/hello")), [&](const HttpResponse&) { ++completions; }));
   // Wait until the completion sits in the queue, without running it.
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (MainThreadQueue::get().pending() == 0 && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::yield();
+  ASSERT_TRUE(MainThreadQueue::get().waitForPosts(std::chrono::seconds(20)));
   ASSERT_EQ(MainThreadQueue::get().pending(), 1u);
   client_.shutdown();
   MainThreadQueue::get().drain();

@@ -4,6 +4,8 @@
 
 #include <thread>
 
+#include "support/EngineTest.h"
+
 namespace {
 
 using engine::MainThreadQueue;
@@ -41,7 +43,7 @@ TEST_F(MainThreadQueueTest, RunsPostsFromManyThreadsOnTheMainThreadKeepingEachTh
     total = 0;
     for (const auto& s : seen) total += s.size();
     if (total == size_t(kThreads * kPerThread)) break;
-    std::this_thread::yield();
+    queue().waitForPosts(std::chrono::seconds(20));  // more are on their way
   }
   for (auto& p : posters) p.join();
   queue().drain();
@@ -77,6 +79,34 @@ TEST_F(MainThreadQueueTest, ClearDropsWhatIsPending) {
   queue().clear();
   queue().drain();
   EXPECT_EQ(runs, 0);
+}
+
+TEST_F(MainThreadQueueTest, WaitForPostsWakesOnAPostFromAnotherThread) {
+  EXPECT_FALSE(queue().waitForPosts(std::chrono::milliseconds(0)));
+  std::thread poster([] { queue().post([] {}); });
+  EXPECT_TRUE(queue().waitForPosts(std::chrono::seconds(20)));
+  poster.join();
+  EXPECT_TRUE(queue().waitForPosts(std::chrono::milliseconds(0))) << "still pending";
+  queue().drain();
+  EXPECT_FALSE(queue().waitForPosts(std::chrono::milliseconds(0)));
+}
+
+class QueueInFrameTest : public EngineTest {};
+
+TEST_F(QueueInFrameTest, PostsRunAtTheStartOfTheNextFrameBeforeTimers) {
+  std::vector<std::string> order;
+  engine::Scene* scene = startScene();
+  scene->schedule("tick", [&](float) {
+    order.push_back("timer");
+    MainThreadQueue::get().post([&] { order.push_back("posted by timer"); });
+  });
+  MainThreadQueue::get().post([&] { order.push_back("posted before"); });
+  EXPECT_TRUE(order.empty()) << "posting never runs anything by itself";
+
+  step();
+  EXPECT_EQ(order, (std::vector<std::string>{"posted before", "timer"}));
+  step();
+  EXPECT_EQ(order, (std::vector<std::string>{"posted before", "timer", "posted by timer", "timer"}));
 }
 
 }  // namespace

@@ -1,10 +1,8 @@
 #include "engine_services/ServiceTestSupport.h"
 
-#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <sstream>
 
 #include "engine/services/MainThreadQueue.h"
@@ -40,16 +38,16 @@ bool fileExists(const std::string& fullPath) {
 }
 
 bool drainUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-  auto deadline = std::chrono::steady_clock::now() + limit;
-  std::mutex m;
-  std::condition_variable idle;
+  using namespace std::chrono;
+  auto deadline = steady_clock::now() + limit;
+  auto& queue = engine::MainThreadQueue::get();
   for (;;) {
-    engine::MainThreadQueue::get().drain();
+    queue.drain();
     if (done()) return true;
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    // The worker thread posts without telling us: look again shortly.
-    std::unique_lock<std::mutex> lock(m);
-    idle.wait_for(lock, std::chrono::milliseconds(2));
+    auto left = duration_cast<milliseconds>(deadline - steady_clock::now());
+    if (left <= milliseconds(0)) return false;
+    // Completions arrive as posts: wait for the next one, not for a time.
+    queue.waitForPosts(left);
   }
 }
 

@@ -27,7 +27,9 @@ class TempDir {
 std::string readFile(const std::string& fullPath);
 bool fileExists(const std::string& fullPath);
 
-// Drains the main-thread queue until `done` holds; false when `limit` ran out.
+// Drains the main-thread queue until `done` holds, waiting for posts in
+// between; false when `limit` ran out. `done` must turn true only by running
+// something posted.
 bool drainUntil(const std::function<bool()>& done,
                 std::chrono::milliseconds limit = std::chrono::seconds(20));
 

@@ -60,7 +60,13 @@ std::string TestHttpServer::Request::header(const std::string& name) const {
   return "";
 }
 
-TestHttpServer::TestHttpServer(Handler handler) : handler_(std::move(handler)) {
+TestHttpServer::TestHttpServer(Handler handler) : handler_(std::move(handler)) { start(); }
+
+TestHttpServer::TestHttpServer(std::string rawAnswer) : rawAnswer_(std::move(rawAnswer)) {
+  start();
+}
+
+void TestHttpServer::start() {
   listenFd_ = boundSocket(port_);
   if (listenFd_ < 0 || ::listen(listenFd_, 16) != 0 || ::pipe(wakeFds_) != 0) std::abort();
   acceptThread_ = std::thread([this] { acceptLoop(); });
@@ -156,14 +162,35 @@ bool TestHttpServer::readRequest(int fd, Request& out) {
   return true;
 }
 
+void TestHttpServer::record(const Request& request) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    requests_.push_back(request);
+  }
+  changed_.notify_all();
+}
+
+void TestHttpServer::serveRaw(int fd) {
+  char buf[4096];
+  ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+  if (n <= 0) return;
+  Request request;
+  request.method = "RAW";
+  request.body.assign(buf, static_cast<size_t>(n));
+  record(request);
+  sendAll(fd, rawAnswer_);
+  // Let the client read the answer before the connection goes.
+  ::shutdown(fd, SHUT_WR);
+  while (::recv(fd, buf, sizeof buf, 0) > 0) {
+  }
+}
+
 void TestHttpServer::serve(int fd) {
   Request request;
-  if (readRequest(fd, request)) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      requests_.push_back(request);
-    }
-    changed_.notify_all();
+  if (!rawAnswer_.empty()) {
+    serveRaw(fd);
+  } else if (readRequest(fd, request)) {
+    record(request);
     Reply reply = handler_(request);
     if (reply.hang) {
       std::unique_lock<std::mutex> lock(mutex_);

@@ -27,6 +27,10 @@ class TestHttpServer {
   using Handler = std::function<Reply(const Request&)>;
 
   explicit TestHttpServer(Handler handler);
+  // A peer that answers each connection's first bytes with `rawAnswer`, whatever
+  // they were, and records them as a request with method "RAW" and those bytes
+  // as its body (for clients that do not speak plain HTTP to it).
+  explicit TestHttpServer(std::string rawAnswer);
   ~TestHttpServer();  // closes every connection and joins its threads
   TestHttpServer(const TestHttpServer&) = delete;
   TestHttpServer& operator=(const TestHttpServer&) = delete;
@@ -40,11 +44,15 @@ class TestHttpServer {
   static int closedPort();
 
  private:
+  void start();
   void acceptLoop();
   void serve(int fd);
   bool readRequest(int fd, Request& out);
+  void serveRaw(int fd);
+  void record(const Request& request);
 
   Handler handler_;
+  std::string rawAnswer_;
   int listenFd_ = -1;
   int wakeFds_[2] = {-1, -1};
   int port_ = 0;

@@ -6,6 +6,7 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/Texture.h"
 #include "engine/text/BitmapFont.h"
+#include "engine/services/FileSystem.h"
 #include "engine/text/Label.h"
 
 using namespace engine;
@@ -136,4 +137,44 @@ TEST_F(LabelTest, DrawsOneTintedQuadPerVisibleGlyph) {
   EXPECT_EQ(v[3].uv, Vec2(8.0f / 128, 0));
   // 'c' starts the second line.
   EXPECT_EQ(v[8].pos, Vec2(101, 50 + 2));
+}
+
+TEST_F(LabelTest, GlyphsFromSeveralPagesUseTheirOwnPageAndItsSize) {
+  // Page 0 is 128 x 128, page 1 only 64 x 32: UVs must divide by the right one.
+  folder.writePng("two_0.png", 128, 128);
+  folder.writePng("two_1.png", 64, 32);
+  folder.write("two.fnt",
+               "info face=\"Two\" size=20\n"
+               "common lineHeight=20 base=16 scaleW=128 scaleH=128 pages=2\n"
+               "page id=0 file=\"two_0.png\"\n"
+               "page id=1 file=\"two_1.png\"\n"
+               "chars count=2\n"
+               "char id=97 x=0 y=0 width=8 height=16 xoffset=0 yoffset=0 xadvance=10 page=0\n"
+               "char id=98 x=32 y=16 width=16 height=16 xoffset=0 yoffset=0 xadvance=10 page=1\n");
+  Label* label = Label::create("two.fnt", "ab");
+  ASSERT_NE(label, nullptr);
+  ASSERT_EQ(label->font()->pageCount(), 2u);
+  RecordingBackend backend;
+  Canvas canvas(&backend);
+  label->draw(canvas, Affine::identity(), 255);
+  canvas.flush();
+  ASSERT_EQ(backend.batches.size(), 2u);
+  EXPECT_EQ(backend.batches[0].texture, TextureCache::get().find("two_0.png"));
+  EXPECT_EQ(backend.batches[1].texture, TextureCache::get().find("two_1.png"));
+  const std::vector<Vertex>& b = backend.batches[1].vertices;
+  ASSERT_EQ(b.size(), 4u);
+  EXPECT_EQ(b[0].uv, Vec2(0.5f, 1));   // bottom-left: (32, 32) of 64 x 32
+  EXPECT_EQ(b[3].uv, Vec2(0.75f, 0.5f));  // top-right: (48, 16)
+  EXPECT_EQ(b[0].pos, Vec2(10, 4));
+}
+
+TEST_F(LabelTest, TheGamesOwnFontLoadsAndLaysOut) {
+  engine::FileSystem::get().setSearchRoots({std::string(KESTRUNE_SOURCE_DIR) + "/assets"});
+  for (const char* path : {"480x800/font_medium.fnt", "720x1200/font_medium.fnt"}) {
+    Label* label = Label::create(path, "Score 120\n\xE4\xBD\xA0\xE5\xA5\xBD", 0, TextAlign::Center);
+    ASSERT_NE(label, nullptr) << path;
+    EXPECT_EQ(label->lineCount(), 2u) << path;
+    EXPECT_EQ(label->line(1), "\xE4\xBD\xA0\xE5\xA5\xBD") << path << ": CJK glyphs present";
+    EXPECT_GT(label->contentSize().width, 0) << path;
+  }
 }

@@ -79,6 +79,27 @@ TEST(TextLayout, WrapsAtSpacesInsideWordsAndBetweenCjk) {
   for (const Case& c : cases) EXPECT_EQ(wrap(c.text, c.width), c.expected) << c.name;
 }
 
+TEST(TextLayout, ProportionalGlyphsNeverOverflowTheWidth) {
+  // 'i' is 2 wide, the space 3, everything else 10.
+  AdvanceFn advance = [](char32_t, char32_t cp) {
+    return cp == U'i' ? 2.0f : cp == U' ' ? 3.0f : 10.0f;
+  };
+  struct Case { const char* name; const char* text; float width; Lines expected; };
+  const Case cases[] = {
+      {"carried word too long for the next line", "i abc", 25, {"i", "ab", "c"}},
+      {"carried word fits", "i ab", 22, {"i", "ab"}},
+      {"narrow glyphs pack", "iiiii iiiii", 25, {"iiiii iiiii"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> got;
+    for (const std::u32string& line : wrapLines(decodeUtf8(c.text), c.width, advance)) {
+      EXPECT_LE(measureLine(line, advance), c.width) << c.name;
+      got.push_back(encodeUtf8(line));
+    }
+    EXPECT_EQ(got, c.expected) << c.name;
+  }
+}
+
 TEST(TextLayout, MeasuresWithKerningAndAligns) {
   AdvanceFn advance = [](char32_t prev, char32_t cp) {
     return 10.0f + (prev == U'A' && cp == U'V' ? -4.0f : 0.0f);

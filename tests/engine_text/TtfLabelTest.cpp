@@ -20,13 +20,14 @@ using fontfixture::TempFolder;
 
 namespace {
 
-const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// The game's own TrueType font, copied into the test's folder.
+const std::string kShippedFont = std::string(KESTRUNE_SOURCE_DIR) + "/assets/fonts/arial.ttf";
 
 class TtfTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::ifstream in(kSystemFont, std::ios::binary);
-    if (!in) GTEST_SKIP() << "needs fonts-dejavu-core";
+    std::ifstream in(kShippedFont, std::ios::binary);
+    ASSERT_TRUE(in) << kShippedFont;
     std::ostringstream bytes;
     bytes << in.rdbuf();
     folder.write("fonts/arial.ttf", bytes.str());
@@ -190,6 +191,7 @@ TEST_F(TtfTest, KeyboardAttachesDetachesAndLetsGoOfADeadField) {
   other->attachKeyboard();
   ReleasePool::get().drain();  // both fields die
   EXPECT_EQ(director.textTarget(), nullptr);
+  EXPECT_EQ(backend->textInputStops, 2) << "a dead field closes the keyboard";
 }
 
 TEST_F(TtfTest, DirectorDeliversTypedTextToTheAttachedField) {

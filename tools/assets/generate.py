@@ -2,6 +2,7 @@
 """Builds every picture, font, sound and animation document of assets/.
 
     /usr/bin/python3 tools/assets/generate.py [--only sheets,images,anims,fonts,sounds,contact]
+                                              [--contact-dir DIR] [--cache-dir DIR]
 
 Sources are the recipes in art/recipes/. The output is deterministic: running
 it twice gives the same files. Needs python3-pil, rsvg-convert, lame and sox.
@@ -21,7 +22,8 @@ from PIL import Image  # noqa: E402
 
 import anim  # noqa: E402
 import pack  # noqa: E402
-from render import render, svg_doc  # noqa: E402
+import render  # noqa: E402
+from render import svg_doc  # noqa: E402
 import actor_parts  # noqa: E402
 import actor_anims  # noqa: E402
 import effects  # noqa: E402
@@ -58,10 +60,10 @@ FIXED = ui.FIXED | {"bullet.psd"} | {f"{k}_die.psd" for k in "fdrwbh"}
 def render_source(name, src, k):
     if callable(src):
         w, h, body = src(k)
-        return render(svg_doc(w, h, body), 1.0)
+        return render.render(svg_doc(w, h, body), 1.0)
     w, h, body = src[:3]
     defs = src[3] if len(src) > 3 else ""
-    return render(svg_doc(w, h, body, defs), 1.0 if name in FIXED else k)
+    return render.render(svg_doc(w, h, body, defs), 1.0 if name in FIXED else k)
 
 
 def render_all(sources, k, pool):
@@ -103,7 +105,13 @@ def build_anims(k, folder):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--only", default="sheets,images,anims,fonts,sounds,contact")
-    what = set(ap.parse_args().only.split(","))
+    ap.add_argument("--contact-dir", default=os.path.join(ROOT, "build", "contact", "art"),
+                    help="where the review contact sheets go (not shipped)")
+    ap.add_argument("--cache-dir", default=None, help="render cache (default build/asset-cache)")
+    args = ap.parse_args()
+    what = set(args.only.split(","))
+    if args.cache_dir:
+        render.CACHE = os.path.abspath(args.cache_dir)
     frames_by_set = {}
     with ThreadPoolExecutor(max_workers=min(8, os.cpu_count() or 2)) as pool:
         for set_name, k in SETS.items():
@@ -129,7 +137,7 @@ def main():
     if "contact" in what:
         import contact
         for set_name, k in SETS.items():
-            contact.write(os.path.join(ASSETS, "contact", f"{set_name}.png"), frames_by_set[set_name], k,
+            contact.write(os.path.join(args.contact_dir, f"{set_name}.png"), frames_by_set[set_name], k,
                           os.path.join(ASSETS, set_name))
         print("contact: done", flush=True)
 

@@ -7,6 +7,7 @@ import hashlib
 import io
 import os
 import subprocess
+import threading
 
 from PIL import Image
 
@@ -29,7 +30,7 @@ def render(svg, scale):
         out = subprocess.run(["rsvg-convert", "-z", str(scale), "-f", "png"],
                              input=svg.encode(), capture_output=True, check=True).stdout
         os.makedirs(os.path.dirname(path), exist_ok=True)
-        tmp = path + ".tmp"
+        tmp = f"{path}.{os.getpid()}.{threading.get_ident()}.tmp"  # parallel renders of one key
         with open(tmp, "wb") as f:
             f.write(out)
         os.replace(tmp, path)

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Draws a small picture of every level map into assets/contact/levels/NN.png for review.
+"""Draws a small picture of every level map into build/contact/levels/NN.png for review.
 
-  contact_levels.py [--schematic] [--art DIR] [N ...]
+  contact_levels.py [--schematic] [--art DIR] [--out DIR] [N ...]
+
+The pictures are for review only and are not shipped, so they go to a build folder.
 
 With the tile sheets of the standard artwork set (assets/480x800/tiles_THEME.plist + .png)
 and python3-pil, the map is composed from its real tiles; otherwise each cell is a flat
@@ -28,7 +30,7 @@ except ImportError:  # the schematic still works without it
     Image = ImageDraw = None
 
 ART_DIR = os.path.join(levelsrc.ROOT, "assets", "480x800")
-OUT_DIR = os.path.join(levelsrc.ROOT, "assets", "contact", "levels")
+OUT_DIR = os.path.join(levelsrc.ROOT, "build", "contact", "levels")
 TILE = 80            # cell edge of the standard artwork set
 CONTACT_CELL = 24    # cell edge in the contact picture
 SHARED_SHEETS = ("ctrl_sprite.plist", "sprite.plist")
@@ -223,11 +225,11 @@ def mark_actors(canvas, lv):
     return canvas
 
 
-def draw_level(n, schematic, art_dir):
+def draw_level(n, schematic, art_dir, out_dir):
     lv = read_level(levelsrc.level_path(n))
     if lv is None:
         return None
-    out = os.path.join(OUT_DIR, f"{n:02d}.png")
+    out = os.path.join(out_dir, f"{n:02d}.png")
     if Image is None:
         with open(out, "wb") as f:
             f.write(schematic_plain(lv))
@@ -243,27 +245,34 @@ def draw_level(n, schematic, art_dir):
     return "tiles" if frames else "schematic"
 
 
+def take_option(argv, name, default):
+    """(value, the other arguments), or (None, argv) when the option lacks its value."""
+    if name not in argv:
+        return default, argv
+    i = argv.index(name)
+    if i + 1 >= len(argv):
+        print(f"{name} needs a folder", file=sys.stderr)
+        return None, argv
+    return argv[i + 1], argv[:i] + argv[i + 2:]
+
+
 def main(argv):
     schematic = "--schematic" in argv
-    art_dir = ART_DIR
-    if "--art" in argv:
-        i = argv.index("--art")
-        if i + 1 >= len(argv):
-            print("--art needs a folder", file=sys.stderr)
-            return 2
-        art_dir = argv[i + 1]
-        argv = argv[:i] + argv[i + 2:]
+    art_dir, argv = take_option(argv, "--art", ART_DIR)
+    out_dir, argv = take_option(argv, "--out", OUT_DIR)
+    if art_dir is None or out_dir is None:
+        return 2
     numbers = [int(a) for a in argv if a.isdigit()] or list(range(1, 29))
-    os.makedirs(OUT_DIR, exist_ok=True)
+    os.makedirs(out_dir, exist_ok=True)
     ok = True
     for n in numbers:
-        kind = draw_level(n, schematic, art_dir)
+        kind = draw_level(n, schematic, art_dir, out_dir)
         if kind is None:
             print(f"level {n:02d}: cannot read {os.path.relpath(levelsrc.level_path(n), levelsrc.ROOT)}",
                   file=sys.stderr)
             ok = False
         else:
-            print(f"assets/contact/levels/{n:02d}.png ({kind})")
+            print(f"{os.path.join(out_dir, f'{n:02d}.png')} ({kind})")
     return 0 if ok else 1
 
 

@@ -382,6 +382,8 @@ class Game:
         tc = cell_of(target.x, target.y)
         if d >= 999:
             return
+        if target.kind == "hunter" and self.stalk(here, target):
+            return
         if self.safe_run(here, tc):
             self.tap(tc)
             return
@@ -391,6 +393,29 @@ class Game:
             if self.safe_run(here, cell):
                 self.tap(cell)
                 return
+
+    def stalk(self, here, hunter):
+        """Creeps on a hunter from cover to cover, as a player would: taps the covered cell one
+        safe run away that is nearest the hunter, while that brings the fox closer. False when
+        the fox is close enough to pounce or no cover helps."""
+        f = self.fox
+        dist_now = math.hypot(hunter.x - f.x, hunter.y - f.y)
+        if dist_now <= 2.5 * S:
+            return False
+        grid = self.lv.grids["fox"]
+        best, best_d = None, dist_now - S * 0.5
+        for r in range(self.lv.rows):
+            for c in range(self.lv.cols):
+                if not grid[r][c] & 2 or (c, r) == here or not self.safe_run(here, (c, r)):
+                    continue
+                d = math.hypot(centre((c, r))[0] - hunter.x, centre((c, r))[1] - hunter.y)
+                if d < best_d:
+                    best, best_d = (c, r), d
+        if best is None:
+            return False
+        if f.path and f.path[-1] == centre(best):
+            return True
+        return self.tap(best)
 
     def route(self, a, b):
         prev, frontier = {a: None}, [a]

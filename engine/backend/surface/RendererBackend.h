@@ -32,6 +32,8 @@ class RendererBackend : public Backend {
   // Takes ownership of the renderer.
   RendererBackend(SDL_Renderer* renderer, Size size);
   static bool writePng(SDL_Surface* pixels, const std::string& path);
+  static void keepTurnedQuadsOnTrianglePath(std::vector<SDL_Vertex>& vertices, const int* indices,
+                                            int indexCount);
   // For subclasses whose render target must outlive the renderer.
   void destroyRenderer();
 

@@ -1,0 +1,36 @@
+#include "anim/SpriteManager.h"
+
+#include "anim/SpriteAE.h"
+
+namespace quorvane {
+
+SpriteManager::~SpriteManager() { clear(); }
+
+void SpriteManager::clear() {
+  for (auto& [name, anime] : animes_) delete anime;
+  animes_.clear();
+}
+
+bool SpriteManager::loadAEAnime(SizeF size, const char* fileName, int countLoop, bool reduce,
+                                float duration) {
+  if (!fileName) return false;
+  if (animes_.find(fileName) != animes_.end()) return true;  // the first load wins
+  AEAnime* anime = AEAnime::createAE(size, fileName, countLoop, reduce, duration);
+  if (!anime) return false;
+  animes_.emplace(fileName, anime);
+  return true;
+}
+
+AEAnime* SpriteManager::getAnime(const char* fileName) const {
+  if (!fileName) return nullptr;
+  auto found = animes_.find(fileName);
+  return found == animes_.end() ? nullptr : found->second;
+}
+
+SpriteAE* SpriteManager::createSpriteAE(const char* fileName, float duration) {
+  AEAnime* anime = getAnime(fileName);
+  if (!anime) return nullptr;
+  return SpriteAE::createAE(anime, duration > 0.0f ? duration : anime->duration());
+}
+
+}  // namespace quorvane

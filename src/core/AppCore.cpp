@@ -1,0 +1,151 @@
+#include "core/AppCore.h"
+
+#include <algorithm>
+
+#include "core/PausableScene.h"
+#include "core/ScreenSolution.h"
+#include "engine/core/Director.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/Audio.h"
+#include "engine/services/HttpClient.h"
+#include "engine/services/MainThreadQueue.h"
+#include "online/GameServer.h"
+
+namespace quorvane {
+
+// Definition order is construction order.
+LanguageManager AppCore::Language;
+SoundManager AppCore::Sound;
+AppSetting AppCore::Setting;
+GameAnalyticsCom AppCore::GA;
+TutorialManager AppCore::Tutorials;
+
+AppCore* AppCore::_currentAppCore = nullptr;
+
+namespace {
+
+bool sceneRunning() { return engine::Director::get().runningScene() != nullptr; }
+
+// Runs `call` on the main thread unless no scene is running by then.
+void postToMain(std::function<void()> call) {
+  engine::MainThreadQueue::get().post([call = std::move(call)] {
+    if (sceneRunning()) call();
+  });
+}
+
+}  // namespace
+
+AppCore* AppCore::create() { return engine::makeNode<AppCore>(); }
+
+AppCore::~AppCore() {
+  delete loading_;
+  loading_ = nullptr;
+  while (!listeners_.empty()) {
+    delete listeners_.back();
+    listeners_.pop_back();
+  }
+  delete gameServer_;
+  gameServer_ = nullptr;
+  engine::HttpClient::get().shutdown();
+  if (_currentAppCore == this) _currentAppCore = nullptr;
+}
+
+bool AppCore::init() {
+  if (!Node::init()) return false;
+  _currentAppCore = this;
+  ScreenSolution::init();
+  Setting.init();
+  GA.init();
+  Tutorials.init();
+  loading_ = new Listener();
+  initComplete(kInitCore);
+  // The engine draws in two dimensions only: there is no projection to set.
+  return true;
+}
+
+void AppCore::setListener(engine::Node* target, CallBackND fn) {
+  if (!loading_) return;
+  loading_->obj(target);
+  loading_->callBackND(fn);
+}
+
+void AppCore::doLoadResource() {
+  const std::string sheets[] = {ScreenSolution::getImgStd("sprite.plist"),
+                                ScreenSolution::getImgStd("help.plist")};
+  for (int i = 0; i < 2; ++i) {
+    engine::SpriteFrameCache::get().addSheet(sheets[i]);
+    float progress = static_cast<float>(i + 1) * 0.5f;
+    if (loading_) loading_->doCallBackND(this, &progress);
+  }
+  initComplete(kInitResources);
+}
+
+void AppCore::addListener(Listener* listener) {
+  if (listener) listeners_.push_back(listener);
+}
+
+Listener* AppCore::getListener(int tag) const {
+  for (auto it = listeners_.rbegin(); it != listeners_.rend(); ++it) {
+    if ((*it)->tagId() == tag) return *it;
+  }
+  return nullptr;
+}
+
+void AppCore::removeListener(int tag) {
+  for (auto it = listeners_.rbegin(); it != listeners_.rend(); ++it) {
+    if ((*it)->tagId() == tag) {
+      delete *it;
+      listeners_.erase(std::next(it).base());
+      return;
+    }
+  }
+}
+
+void AppCore::callListener_GL_Thread(int tag, void* data) {
+  Listener* listener = getListener(tag);
+  if (!listener) return;
+  call_GL_Thread(listener->obj(), listener->callBackND(), data);
+}
+
+void AppCore::call_GL_Thread(engine::Node* target, CallBack fn) {
+  if (!target || !fn) return;
+  postToMain([target, fn] { (target->*fn)(); });
+}
+
+void AppCore::call_GL_Thread(engine::Node* target, CallBackND fn, void* data) {
+  if (!target || !fn) return;
+  postToMain([target, fn, data] { (target->*fn)(target, data); });
+}
+
+void AppCore::call_GL_Thread(engine::Node* target, CallBackND fn, engine::Ref* data) {
+  if (!target || !fn) return;
+  if (data) data->retain();
+  // The release runs whether or not the call itself was dropped.
+  engine::MainThreadQueue::get().post([target, fn, data] {
+    if (sceneRunning()) (target->*fn)(target, data);
+    if (data) data->release();
+  });
+}
+
+void AppCore::loadConfigOnline() {
+  // The online configuration client arrives with its own issue; until then
+  // there is nothing to ask, and nothing waits for it.
+}
+
+void AppCore::stPause() {
+  engine::Director& director = engine::Director::get();
+  director.pause();
+  engine::Audio::get().pauseMusic();
+  if (auto* scene = dynamic_cast<PausableScene*>(director.runningScene())) scene->stPause();
+}
+
+void AppCore::stResume() {
+  doLoadResource();
+  engine::Director& director = engine::Director::get();
+  director.resume();
+  engine::Audio::get().resumeMusic();
+  if (auto* scene = dynamic_cast<PausableScene*>(director.runningScene())) scene->stResume();
+}
+
+}  // namespace quorvane

@@ -1,0 +1,40 @@
+#include "core/AppDelegate.h"
+
+#include "core/AppCore.h"
+#include "core/QuorvaneScene.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/Audio.h"
+
+using quorvane::AppCore;
+
+AppDelegate::~AppDelegate() {
+  if (core_) core_->release();
+  core_ = nullptr;
+  engine::Audio::shutdown();
+}
+
+bool AppDelegate::launched() {
+  engine::Director& director = engine::Director::get();
+  // The window already exists (the backend made it with kWindowTitle), and
+  // the engine draws no statistics overlay.
+  director.setFrameInterval(1.0f / 60.0f);
+  AppCore* core = AppCore::create();
+  if (core) {
+    core->retain();
+    if (core_) core_->release();
+    core_ = core;
+  }
+  director.runScene(QuorvaneScene::createScene());
+  return true;
+}
+
+void AppDelegate::enteredBackground() {
+  if (core_) core_->stPause();
+}
+
+void AppDelegate::willEnterForeground() {
+  if (core_) core_->stResume();
+}
+
+void AppDelegate::closeApp() { engine::Director::get().end(); }

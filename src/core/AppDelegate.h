@@ -1,0 +1,30 @@
+#pragma once
+// The engine's application: launches the core and the loading scene, and
+// passes background and foreground on to the core.
+#include "engine/core/Application.h"
+
+namespace quorvane {
+class AppCore;
+}
+
+class AppDelegate : public engine::Application {
+ public:
+  static constexpr const char* kWindowTitle = "Kestrune Game";
+
+  AppDelegate() = default;
+  ~AppDelegate() override;
+  AppDelegate(const AppDelegate&) = delete;
+  AppDelegate& operator=(const AppDelegate&) = delete;
+
+  bool launched() override;
+  void enteredBackground() override;
+  void willEnterForeground() override;
+
+  // Ends the main loop, which closes the app.
+  static void closeApp();
+
+  quorvane::AppCore* core() const { return core_; }
+
+ private:
+  quorvane::AppCore* core_ = nullptr;  // retained
+};

@@ -9,11 +9,15 @@ build="$root/build/debug"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKESTRUNE_SANITIZE=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
+# Debian's interpreter has the packages the installer added (python3-pil).
+py=python3
+[ -x /usr/bin/python3 ] && py=/usr/bin/python3
+
 status=0
 for check in "$root"/tools/*/check_*.py; do
   [ -e "$check" ] || continue
   echo "== $(basename "$(dirname "$check")")/$(basename "$check")"
-  python3 "$check" || status=1
+  "$py" "$check" || status=1
 done
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"

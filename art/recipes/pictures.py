@@ -94,13 +94,13 @@ def level_bg(i):
 
 
 def maker_logo():
-    w, h = 330, 120
+    w, h = 350, 120
     s = (f'<circle cx="56" cy="60" r="46" fill="#1f8a8a" stroke="#14605f" stroke-width="4"/>'
          f'<circle cx="56" cy="60" r="24" fill="none" stroke="#ffffff" stroke-width="9"/>'
          f'<path d="M66,70 L90,94" stroke="#ffffff" stroke-width="10" stroke-linecap="round"/>'
          f'<path d="M56,14 C70,26 72,40 56,36 C40,40 42,26 56,14 Z" fill="#ffc634"/>'
          f'<text x="116" y="70" font-family="DejaVu Sans" font-weight="bold" font-size="36" '
-         f'fill="#1f6f70">QUORVANE</text>'
+         f'textLength="222" lengthAdjust="spacingAndGlyphs" fill="#1f6f70">QUORVANE</text>'
          f'<text x="118" y="94" font-family="DejaVu Sans" font-size="15" fill="#5b8a8a">games for curious minds</text>')
     return svg_doc(w, h, s)
 
@@ -173,6 +173,13 @@ def _arrow(x1, y1, x2, y2, col="#ffffff"):
             f'<path d="M{x2},{y2} L{hx + px:.1f},{hy + py:.1f} L{hx - px:.1f},{hy - py:.1f} Z" fill="{col}" stroke="{INK}" stroke-width="2"/>')
 
 
+def _hud_number(cv, frames, icon, digits, x, icon_scale):
+    """A HUD counter as the game shows it: its icon, then the digit frames."""
+    cv.put(frames[icon], x, 23, icon_scale)
+    for j, ch in enumerate(digits):
+        cv.put(frames[f"{ch}.psd"], x + 22 + j * 18, 23, 0.75, anchor=(0, 0.5))
+
+
 def help_pages(frames, k):
     pages = {}
     cell = 60
@@ -209,28 +216,34 @@ def help_pages(frames, k):
     cv.svg(_arrow(cx(2) + 40, cy(1), cx(4) - 26, cy(1)))
     pages["help2.psd"] = cv.img
 
-    # 3: wolves, bears and hunters hunt the fox; stronger beats weaker
+    # 3: two clocks: the total time, and the item clock that every catch fills again
     cv = Canvas(k, _panel())
-    _grid(cv, frames, "forest", 7, 3, x0, y0, cell, {(6, 0): "forest_tree.psd", (0, 0): "forest_tree.psd"})
-    cv.put(A("f_chay", 1), cx(1), cy(1) - foot, act)
-    cv.put(A("w_chay", 3), cx(3), cy(1) - foot, act)
-    cv.put(A("b_di", 2), cx(5), cy(2) - foot, act)
-    cv.put(A("h_ban", 5), cx(5) + 10, cy(0) - foot + 10, act)
-    cv.put(frames["bullet.psd"], cx(4) + 6, cy(0) + 5, 1.0)
-    cv.put(frames["c.psd"], cx(1) + 22, cy(1) - 42, 0.9)
-    cv.put(frames["c_bacham.psd"], cx(1) + 22, cy(1) - 44, 0.9)
-    cv.put(frames["c.psd"], cx(3) + 22, cy(1) - 46, 0.9)
-    cv.put(frames["c_res.psd"], cx(3) + 22, cy(1) - 48, 0.9)
+    _grid(cv, frames, "meadow", 7, 3, x0, y0, cell, {(6, 2): "meadow_flowers.psd", (0, 2): "meadow_pebbles.psd"})
+    cv.svg('<rect x="1" y="1" width="438" height="44" rx="14" fill="#000000" fill-opacity="0.45"/>')
+    _hud_number(cv, frames, "iconDuck.psd", "2", 36, 0.9)
+    _hud_number(cv, frames, "iconItemTime.psd", "5", 250, 1.0)
+    _hud_number(cv, frames, "iconTotalTime.psd", "85", 340, 1.0)
+    cv.put(A("f_chay", 4), cx(2), cy(2) - foot, act, flip=True)
+    cv.put(A("smoke", 3), cx(4), cy(2) - foot + 4, act)
+    cv.svg(_arrow(cx(4) + 4, cy(2) - 44, 258, 52))
+    cv.svg(text(300, 98, "30", 22, sw=4, fill=P["gold_lt"]))
     pages["help3.psd"] = cv.img
 
-    # 4: holes are tunnels to their linked hole
+    # 4: cover hides whoever stands in it; holes are tunnels to their linked hole
     cv = Canvas(k, _panel())
-    _grid(cv, frames, "meadow", 7, 3, x0, y0, cell, {(1, 1): "hole.psd", (5, 1): "hole.psd", (3, 0): "meadow_rock.psd",
-                                                     (3, 1): "meadow_boulder.psd", (3, 2): "meadow_rock.psd"})
-    cv.put(A("f_dung"), cx(1), cy(1) - foot - 6, act, flip=True)
-    cv.svg(f'<path d="M{cx(1)},{cy(1) - 30} Q{cx(3)},{-30} {cx(5)},{cy(1) - 30}" fill="none" stroke="{INK}" stroke-width="7" stroke-linecap="round"/>'
-           f'<path d="M{cx(1)},{cy(1) - 30} Q{cx(3)},{-30} {cx(5)},{cy(1) - 30}" fill="none" stroke="#ffffff" stroke-width="4" stroke-dasharray="2,8" stroke-linecap="round"/>')
-    cv.svg(_arrow(cx(5) - 12, cy(1) - 40, cx(5), cy(1) - 22))
+    _grid(cv, frames, "meadow", 7, 3, x0, y0, cell, {(1, 1): "meadow_tallgrass.psd", (0, 0): "meadow_bush.psd",
+                                                     (0, 2): "meadow_reeds.psd", (4, 2): "hole.psd",
+                                                     (6, 0): "hole.psd", (5, 1): "meadow_rock.psd"})
+    cv.put(A("f_dung"), cx(1), cy(1) - foot, act, op=0.39)
+    cv.put(frames["meadow_tallgrass.psd"], cx(1), cy(1) + 6, cell / 80, op=0.6)
+    cv.put(A("w_dung"), cx(3), cy(1) - foot, act)
+    cv.put(frames["c.psd"], cx(3) - 18, cy(1) - 46, 0.9, flip=True)
+    cv.put(frames["c_cam.psd"], cx(3) - 18, cy(1) - 48, 0.9)
+    cv.put(A("f_dung"), cx(4), cy(2) - foot - 6, act, flip=True)
+    arc = f"M{cx(4) + 8},{cy(2) - 34} Q{cx(5) + 20},{cy(1) - 40} {cx(6)},{cy(0) + 4}"
+    cv.svg(f'<path d="{arc}" fill="none" stroke="{INK}" stroke-width="7" stroke-linecap="round"/>'
+           f'<path d="{arc}" fill="none" stroke="#ffffff" stroke-width="4" stroke-dasharray="2,8" stroke-linecap="round"/>')
+    cv.svg(_arrow(cx(6) + 12, cy(0) - 14, cx(6) + 2, cy(0) + 2))
     pages["help4.psd"] = cv.img
 
     # 5: traps catch whoever steps in, once; water is only for ducks
@@ -247,18 +260,21 @@ def help_pages(frames, k):
     cv.put(A("flies", 0), cx(1), cy(2) - foot - 4, act)
     pages["help5.psd"] = cv.img
 
-    # 6: bushes and tall grass hide whoever stands in them
+    # 6: wolves, bears and hunters hunt the fox; stronger beats weaker
     cv = Canvas(k, _panel())
-    _grid(cv, frames, "meadow", 7, 3, x0, y0, cell, {(2, 1): "meadow_tallgrass.psd", (3, 1): "meadow_tallgrass.psd",
-                                                     (5, 0): "meadow_bush.psd", (5, 2): "meadow_reeds.psd"})
-    cv.put(A("f_dung"), cx(3), cy(1) - foot, act, op=0.39)
-    cv.put(frames["meadow_tallgrass.psd"], cx(3), cy(1) + 6, cell / 80, op=0.6)
-    cv.put(A("w_dung"), cx(6), cy(1) - foot, act)
-    cv.put(frames["c.psd"], cx(6) - 18, cy(1) - 46, 0.9, flip=True)
-    cv.put(frames["c_cam.psd"], cx(6) - 18, cy(1) - 48, 0.9)
+    _grid(cv, frames, "forest", 7, 3, x0, y0, cell, {(6, 0): "forest_tree.psd", (0, 0): "forest_tree.psd"})
+    cv.put(A("f_chay", 1), cx(1), cy(1) - foot, act)
+    cv.put(A("w_chay", 3), cx(3), cy(1) - foot, act)
+    cv.put(A("b_di", 2), cx(5), cy(2) - foot, act)
+    cv.put(A("h_ban", 5), cx(5) + 10, cy(0) - foot + 10, act)
+    cv.put(frames["bullet.psd"], cx(4) + 6, cy(0) + 5, 1.0)
+    cv.put(frames["c.psd"], cx(1) + 22, cy(1) - 42, 0.9)
+    cv.put(frames["c_bacham.psd"], cx(1) + 22, cy(1) - 44, 0.9)
+    cv.put(frames["c.psd"], cx(3) + 22, cy(1) - 46, 0.9)
+    cv.put(frames["c_res.psd"], cx(3) + 22, cy(1) - 48, 0.9)
     pages["help6.psd"] = cv.img
 
-    # 7: coins buy help: run faster, hide, more time; watch the clocks
+    # 7: catches earn coins; they buy three helpers: run faster, hide, more time
     cv = Canvas(k, '<rect x="1" y="1" width="438" height="208" rx="14" fill="#3b6c2c" stroke="#8a5a34" stroke-width="2.5"/>'
                    '<rect x="1" y="1" width="438" height="44" rx="14" fill="#000000" fill-opacity="0.45"/>')
     for i, (icon, pr) in enumerate((("icon_fast.psd", "price_fast.psd"), ("icon_hidden.psd", "price_hide.psd"),

@@ -212,9 +212,10 @@ def quack(f0=520):
 
 def fx_duck():
     out = buf(1.1)
-    mix_into(out, quack(540), int(0.05 * RATE), 0.5)
-    mix_into(out, quack(500), int(0.33 * RATE), 0.45)
-    mix_into(out, _steps(0.5, (0.1, 0.35), 0.3, 0.3, 5), int(0.5 * RATE), 1.0)
+    # the bandpassed quack is quiet next to the other runners: lift it
+    mix_into(out, quack(540), int(0.05 * RATE), 1.1)
+    mix_into(out, quack(500), int(0.33 * RATE), 1.0)
+    mix_into(out, _steps(0.5, (0.1, 0.35), 0.5, 0.3, 5), int(0.5 * RATE), 1.0)
     return out
 
 

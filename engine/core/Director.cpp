@@ -92,7 +92,8 @@ void Director::switchScene() {
     old->exitTree();
     // Nothing of a scene that left should keep ticking if someone holds it.
     old->cleanup();
-    old->release();
+    // Like a removed node, the old scene lasts until the frame ends.
+    old->autorelease();
   }
   touches_.prune();
   running_ = next;  // takes over the pending reference

@@ -1,19 +1,31 @@
 #pragma once
+// The desktop program's options, parsed without touching the system so that
+// every rule can be tested on its own.
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Application.h"
 
-// The desktop program's options.
 struct CommandLine {
   engine::AppOptions app;
-  std::string assetsDir;
-  std::string dataDir;
-  std::string configFile;
-  long seed = -1;
+  std::string assetsDir;   // "" = look next to the binary, then in the source tree
+  std::string dataDir;     // "" = the user's data folder
+  std::string configFile;  // "" = config.xml in the assets folder
+  long seed = -1;          // -1 = leave the random sequence as it is
   bool help = false;
   bool demo = false;
-  std::string error;  // non-empty when the options were bad
+  std::string error;  // one line, non-empty when the options were bad
 };
 
-CommandLine parseCommandLine(int argc, char** argv);
+CommandLine parseCommandLine(int argc, const char* const* argv);
+CommandLine parseCommandLine(const std::vector<std::string>& args);  // without the program name
 const char* commandLineUsage();
+
+// $XDG_DATA_HOME/kestrune, else $HOME/.local/share/kestrune; "" when
+// neither is set (either may be null or empty).
+std::string defaultDataDir(const char* xdgDataHome, const char* home);
+
+// The first candidate folder that `isDirectory` accepts, or "".
+std::string firstExistingDir(const std::vector<std::string>& candidates,
+                             const std::function<bool(const std::string&)>& isDirectory);

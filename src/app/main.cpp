@@ -1,1 +1,87 @@
-int main() { return 0; }
+// The desktop program: options, folders, then the game's own launch.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "core/AppDelegate.h"
+#include "core/DeploymentSettings.h"
+#include "core/Utility.h"
+#include "engine/services/FileSystem.h"
+#include "engine/services/KeyValueStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kBadUsage = 2;
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "kestrune: %s\n", message.c_str());
+  return kBadUsage;
+}
+
+std::string programDir() {
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : self.parent_path().string();
+}
+
+bool isDirectory(const std::string& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
+std::string findAssets(const CommandLine& cmd) {
+  if (!cmd.assetsDir.empty()) return isDirectory(cmd.assetsDir) ? cmd.assetsDir : "";
+  std::string beside = programDir();
+  return firstExistingDir({beside.empty() ? "" : beside + "/assets", KESTRUNE_SOURCE_DIR "/assets"},
+                          isDirectory);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CommandLine cmd = parseCommandLine(argc, argv);
+  if (!cmd.error.empty()) return fail(cmd.error);
+  if (cmd.help) {
+    std::fputs(commandLineUsage(), stdout);
+    return 0;
+  }
+  if (cmd.demo) return fail("--demo: the engine's demo scene is not part of this build yet");
+
+  const std::string assets = findAssets(cmd);
+  if (assets.empty()) {
+    return fail(cmd.assetsDir.empty() ? "cannot find the assets folder (use --assets DIR)"
+                                      : "no assets folder at '" + cmd.assetsDir + "'");
+  }
+  engine::FileSystem::get().setSearchRoots({assets});
+
+  std::string dataDir = cmd.dataDir.empty()
+                            ? defaultDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))
+                            : cmd.dataDir;
+  if (dataDir.empty()) return fail("no data folder: set HOME or use --data-dir DIR");
+  std::error_code ec;
+  fs::create_directories(dataDir, ec);
+  if (!isDirectory(dataDir) || access(dataDir.c_str(), W_OK) != 0) {
+    return fail("cannot write saves to '" + dataDir + "'");
+  }
+  // A damaged save is moved aside by the store and the game starts afresh.
+  engine::KeyValueStore::get().open(dataDir + "/kestrune.store");
+
+  auto& deployment = quorvane::DeploymentSettings::shared();
+  if (!cmd.configFile.empty()) {
+    if (!deployment.loadFile(cmd.configFile)) return fail("cannot read the settings file '" + cmd.configFile + "'");
+  } else if (!deployment.loadAsset()) {
+    return fail("cannot read " + std::string(quorvane::DeploymentSettings::kAssetName) + " in '" + assets + "'");
+  }
+
+  if (cmd.seed >= 0) quorvane::Utility::seedRandom(cmd.seed);
+
+  cmd.app.title = AppDelegate::kWindowTitle;
+  AppDelegate app;
+  return app.run(cmd.app);
+}

@@ -1,5 +1,7 @@
 #include "engine/render/Backend.h"
 
+#include "engine/backend/surface/AxisQuad.h"
+
 #include "RenderFixtures.h"
 #include "engine/input/Touch.h"
 
@@ -183,4 +185,62 @@ TEST(WindowBackend, ScreenshotsTheLastFinishedFrame) {
   EXPECT_EQ(img.width, 40);
   EXPECT_EQ(img.atWindow(2, 2), (Color4{255, 0, 0, 255}));
   EXPECT_EQ(img.atWindow(10, 10), (Color4{0, 0, 0, 255}));
+}
+
+// What the software backends copy as a rectangle instead of two triangles.
+TEST(AxisQuad, ReadsTurnsAndMirrorsAndRefusesEverythingElse) {
+  const SDL_Color white{255, 255, 255, 255};
+  // Corners bl, br, tl, tr in SDL space (y down) over texels (2,4)-(6,6) of 8x8.
+  auto quad = [&](SDL_FPoint bl, SDL_FPoint br, SDL_FPoint tl, SDL_FPoint tr, SDL_FPoint uvBl,
+                  SDL_FPoint uvBr, SDL_FPoint uvTl, SDL_FPoint uvTr) {
+    std::vector<SDL_Vertex> v = {{bl, white, uvBl}, {br, white, uvBr}, {tl, white, uvTl},
+                                 {tr, white, uvTr}};
+    return v;
+  };
+  const SDL_FPoint a{2 / 8.f, 6 / 8.f}, b{6 / 8.f, 6 / 8.f}, c{2 / 8.f, 4 / 8.f}, d{6 / 8.f, 4 / 8.f};
+  struct Case {
+    const char* what;
+    std::vector<SDL_Vertex> corners;
+    int turns;
+    bool mirrored;
+    SDL_FRect target;
+  } cases[] = {
+      {"upright", quad({10, 30}, {50, 30}, {10, 10}, {50, 10}, a, b, c, d), 0, false, {10, 10, 40, 20}},
+      {"mirrored", quad({50, 30}, {10, 30}, {50, 10}, {10, 10}, a, b, c, d), 0, true, {10, 10, 40, 20}},
+      {"upside down", quad({50, 10}, {10, 10}, {50, 30}, {10, 30}, a, b, c, d), 2, false, {10, 10, 40, 20}},
+      // A quarter turn clockwise: the image's bottom edge runs up the left side.
+      {"turned", quad({10, 10}, {10, 50}, {30, 10}, {30, 50}, a, b, c, d), 1, false, {0, 20, 40, 20}},
+      // Stored turned in the texture, shown upright: u runs up the screen.
+      {"stored turned", quad({10, 30}, {50, 30}, {10, 10}, {50, 10}, c, a, d, b), 3, false, {20, 0, 20, 40}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    AxisQuad q;
+    ASSERT_TRUE(readAxisQuad(k.corners.data(), 8, 8, q));
+    EXPECT_EQ(q.quarterTurns, k.turns);
+    EXPECT_EQ(q.mirrored, k.mirrored);
+    EXPECT_EQ(q.source.x, 2);
+    EXPECT_EQ(q.source.y, 4);
+    EXPECT_EQ(q.source.w, 4);
+    EXPECT_EQ(q.source.h, 2);
+    EXPECT_FLOAT_EQ(q.target.x, k.target.x);
+    EXPECT_FLOAT_EQ(q.target.y, k.target.y);
+    EXPECT_FLOAT_EQ(q.target.w, k.target.w);
+    EXPECT_FLOAT_EQ(q.target.h, k.target.h);
+  }
+
+  std::vector<SDL_Vertex> tinted = quad({10, 30}, {50, 30}, {10, 10}, {50, 10}, a, b, c, d);
+  tinted[3].color.g = 0;
+  std::vector<SDL_Vertex> refused[] = {
+      tinted,
+      quad({10, 30}, {50, 31}, {10, 10}, {50, 11}, a, b, c, d),  // not axis-aligned
+      quad({10, 30}, {50, 30}, {10, 10}, {60, 10}, a, b, c, d),  // not a rectangle
+      quad({10, 30}, {50, 30}, {10, 10}, {50, 10}, a, d, c, b),  // sheared texture
+      quad({10, 30}, {50, 30}, {10, 10}, {50, 10}, a, a, a, a),  // no texels
+  };
+  for (size_t i = 0; i < std::size(refused); ++i) {
+    SCOPED_TRACE(i);
+    AxisQuad q;
+    EXPECT_FALSE(readAxisQuad(refused[i].data(), 8, 8, q));
+  }
 }

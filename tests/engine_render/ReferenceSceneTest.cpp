@@ -74,38 +74,72 @@ Difference compare(const Image& a, const Image& b) {
 
 }  // namespace
 
-using ReferenceScene = RenderTest;
+class ReferenceScene : public RenderTest {
+ protected:
+  // The sheet, the scene and one frame on whatever backend is installed.
+  void runOneFrame() {
+    dir.write("flags.plist", readText(fixturePath("plistlib_sheet.plist")));
+    ASSERT_TRUE(writeFlagTexture(dir.file("plistlib_sheet.png")));
+    ASSERT_TRUE(SpriteFrameCache::get().addSheet("flags.plist"));
+    scene = Scene::create();
+    ASSERT_TRUE(buildScene(scene));
+    Director::get().runScene(scene);
+    Director::get().stepFrame(1 / 60.f);
+  }
+
+  void expectReferencePicture() {
+    const std::string shot = dir.file("scene.png");
+    ASSERT_TRUE(Director::get().backend()->saveScreenshot(shot));
+    const std::string reference = fixturePath("reference_scene.png");
+    Image expected, actual;
+    ASSERT_TRUE(readPng(shot, actual));
+    if (!readPng(reference, expected)) {
+      std::ofstream(reference, std::ios::binary) << readText(shot);
+      FAIL() << "no reference picture yet; wrote " << reference
+             << " - look at it, and commit it if it shows the scene correctly";
+    }
+    ASSERT_EQ(actual.width, expected.width);
+    ASSERT_EQ(actual.height, expected.height);
+    Difference d = compare(actual, expected);
+    double share = double(d.pixels) / double(actual.width * actual.height);
+    if (share > kAllowedDifferentPixels) {
+      const char* tmp = std::getenv("TMPDIR");
+      const std::string kept = std::string(tmp ? tmp : "/tmp") + "/kestrune_reference_scene." +
+                               Director::get().backend()->name() + ".png";
+      std::ofstream(kept, std::ios::binary) << readText(shot);
+      ADD_FAILURE() << d.pixels << " pixels differ (worst channel by " << d.worst
+                    << "); this run's picture is " << kept;
+    }
+  }
+
+  static constexpr Size kSize{320, 200};
+  Scene* scene = nullptr;
+};
 
 TEST_F(ReferenceScene, MatchesTheCommittedPicture) {
-  ASSERT_TRUE(useSurface({320, 200}));
-  dir.write("flags.plist", readText(fixturePath("plistlib_sheet.plist")));
-  ASSERT_TRUE(writeFlagTexture(dir.file("plistlib_sheet.png")));
-  ASSERT_TRUE(SpriteFrameCache::get().addSheet("flags.plist"));
+  ASSERT_TRUE(useSurface(kSize));
+  runOneFrame();
+  expectReferencePicture();
+}
 
-  Scene* scene = Scene::create();
-  ASSERT_TRUE(buildScene(scene));
-  Director::get().runScene(scene);
-  Director::get().stepFrame(1 / 60.f);
-  const std::string shot = dir.file("scene.png");
-  ASSERT_TRUE(Director::get().backend()->saveScreenshot(shot));
+// The desktop window (SDL's dummy video driver here) shows the same picture.
+TEST_F(ReferenceScene, AWindowShowsTheSamePicture) {
+  auto window = makeWindowBackend(kSize, "reference", false);
+  if (!window) GTEST_SKIP() << "no SDL video driver available: " << SDL_GetError();
+  Director::get().setBackend(std::move(window));
+  runOneFrame();
+  expectReferencePicture();
+}
 
-  const std::string reference = fixturePath("reference_scene.png");
-  Image expected, actual;
-  ASSERT_TRUE(readPng(shot, actual));
-  if (!readPng(reference, expected)) {
-    std::ofstream(reference, std::ios::binary) << readText(shot);
-    FAIL() << "no reference picture yet; wrote " << reference
-           << " - look at it, and commit it if it shows the scene correctly";
-  }
-  ASSERT_EQ(actual.width, expected.width);
-  ASSERT_EQ(actual.height, expected.height);
-  Difference d = compare(actual, expected);
-  double share = double(d.pixels) / double(actual.width * actual.height);
-  if (share > kAllowedDifferentPixels) {
-    const std::string kept = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
-                             "/kestrune_reference_scene.actual.png";
-    std::ofstream(kept, std::ios::binary) << readText(shot);
-    ADD_FAILURE() << d.pixels << " pixels differ (worst channel by " << d.worst
-                  << "); this run's picture is " << kept;
-  }
+// Without pixels the scene still loads, lays out and runs the same way.
+TEST_F(ReferenceScene, TheNullBackendRunsItWithoutPixels) {
+  Director::get().setBackend(makeNullBackend(kSize));
+  runOneFrame();
+  ASSERT_NE(scene, nullptr);
+  Sprite* flag = Sprite::createWithFrameName("flag_turned.png");
+  ASSERT_NE(flag, nullptr);
+  EXPECT_EQ(flag->contentSize(), Size(3, 2));
+  EXPECT_EQ(flag->texture()->width(), 8);
+  EXPECT_EQ(Director::get().frames(), 1u);
+  EXPECT_FALSE(Director::get().backend()->saveScreenshot(dir.file("none.png")));
 }

@@ -113,35 +113,44 @@ TEST_F(SpriteTest, CreationFailuresGiveNull) {
   EXPECT_TRUE(quadOf(empty).empty()) << "an empty sprite draws nothing";
 }
 
-// Real pixels: the turned frame shows upright, a mirrored sprite shows mirrored.
-TEST_F(SpriteTest, RotatedFramesShowUprightAndNegativeScaleMirrors) {
-  ASSERT_TRUE(useSurface({120, 40}));
+// Real pixels: every quarter turn and mirror shows each flag cell where the
+// sprite's own transform puts it, for frames stored upright and turned.
+TEST_F(SpriteTest, TurnedFramesQuarterTurnsAndMirrorsShowEveryCellInPlace) {
+  ASSERT_TRUE(useSurface({240, 40}));
   loadFlagSheet();
+  struct Case {
+    const char* frame;
+    float rotation;
+    float scaleX, scaleY;
+  } cases[] = {
+      {"flag.png", 0, 10, 10},          {"flag_turned.png", 0, 10, 10},
+      {"flag.png", 0, -10, 10},         {"flag.png", 90, 10, 10},
+      {"flag_turned.png", 270, 10, -10}, {"flag.png", 180, 10, 10},
+  };
   Scene* scene = Scene::create();
-  const char* frames[] = {"flag.png", "flag_turned.png", "flag.png"};
-  for (int i = 0; i < 3; ++i) {
-    Sprite* s = Sprite::createWithFrameName(frames[i]);
+  std::vector<Sprite*> sprites;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    Sprite* s = Sprite::createWithFrameName(cases[i].frame);
     ASSERT_NE(s, nullptr);
-    s->setPosition(20.f + 40.f * i, 20.f);
-    s->setScale(i == 2 ? -10.f : 10.f, 10.f);
+    s->setPosition(20.f + 40.f * float(i), 20.f);
+    s->setRotation(cases[i].rotation);
+    s->setScale(cases[i].scaleX, cases[i].scaleY);
     scene->add(s);
+    sprites.push_back(s);
   }
   Director::get().runScene(scene);
   Director::get().stepFrame(1 / 60.f);
   ASSERT_TRUE(Director::get().backend()->saveScreenshot(dir.file("shot.png")));
-  std::system(("cp " + dir.file("shot.png") + " /tmp/render/shot.png").c_str());  // DEBUG
   Image img;
   ASSERT_TRUE(readPng(dir.file("shot.png"), img));
 
-  // Each sprite covers 30x20 pixels; sample the middle of each flag cell.
-  for (int i = 0; i < 3; ++i) {
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    Affine world = sprites[i]->worldTransform();
     for (int u = 0; u < 3; ++u) {
       for (int v = 0; v < 2; ++v) {
-        SCOPED_TRACE(testing::Message() << "sprite " << i << " cell " << u << "," << v);
-        int x = 40 * i + 5 + 10 * u + 5;
-        int y = 10 + 10 * v + 5;  // y down from the sprite's top edge at 10
-        int shownU = i == 2 ? 2 - u : u;
-        EXPECT_EQ(img.at(x, y), flagColor(shownU, v));
+        SCOPED_TRACE(testing::Message() << "case " << i << " cell " << u << "," << v);
+        Vec2 at = world.apply({u + 0.5f, 1.5f - v});  // v counts down from the top row
+        EXPECT_EQ(img.atWindow(int(at.x), int(at.y)), flagColor(u, v));
       }
     }
   }

@@ -37,6 +37,8 @@ struct TimedCase {
   Values end;
 };
 
+void PrintTo(const TimedCase& c, std::ostream* os) { *os << c.name; }
+
 class TimedActions : public Actions, public ::testing::WithParamInterface<TimedCase> {};
 
 TEST_P(TimedActions, ReachHalfwayThenTheEndAndStop) {
@@ -73,8 +75,11 @@ INSTANTIATE_TEST_SUITE_P(
                   [] { return act::together({act::moveBy(1, {100, 0}), act::moveBy(0.5f, {0, 10})}); },
                   position, {50, 10}, {100, 10}},
         TimedCase{"sequenceCarriesTimeOver", nullptr,
-                  [] { return act::sequence({act::moveBy(0.25f, {10, 0}), act::moveBy(0.75f, {0, 30})}); },
-                  position, {10, 10}, {10, 30}},
+                  [] {
+                    return act::sequence({act::moveBy(0.25f, {10, 0}), act::moveBy(0.5f, {0, 20}),
+                                          act::moveBy(0.25f, {5, 0})});
+                  },
+                  position, {10, 10}, {15, 20}},
         TimedCase{"repeat", nullptr, [] { return act::repeat(act::moveBy(0.25f, {10, 0}), 4); }, position,
                   {20, 0}, {40, 0}},
         TimedCase{"delayThenMove", nullptr,

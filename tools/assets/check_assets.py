@@ -16,35 +16,32 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
 SETS = ("480x800", "720x1200")
 
-START_SHEETS = ("sprite", "help")
-GAME_SHEETS = START_SHEETS + ("ctrl_sprite", "actors")
-THEMES = ("meadow", "forest", "marsh")
-TILES = ["grass_a", "grass_b", "grass_c", "grass_d", "path_straight", "path_corner", "path_tee", "path_cross",
-         "path_end", "rock", "boulder", "tree", "stump", "log", "fence", "bush", "tallgrass", "reeds",
-         "flowers", "mushrooms", "pebbles", "leaves"]
+REQUIRED_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "required_assets.txt")
 
-ANIMS = ["f_dung", "f_chay", "f_gai", "f_nam", "f_ngoi", "d_dung", "d_chay", "d_di", "d_an", "d_nam",
-         "r_dung", "r_chay", "r_di", "r_nam", "w_dung", "w_chay", "w_di", "w_hu", "w_wc", "b_dung", "b_di",
-         "b_bo", "b_ngu", "b_ngoi", "h_dung", "h_chay", "h_di", "h_ban", "h_gai", "smoke", "flies"]
-HOME_ANIMS = ["f_dung", "f_chay", "d_dung", "d_chay", "w_dung", "w_chay", "b_dung", "b_di"]
 
+def read_required(path=REQUIRED_FILE):
+    """Section name -> list of names, from the shared list of required names."""
+    sections, current = {}, None
+    with open(path, encoding="utf-8") as f:
+        for raw in f:
+            line = raw.split("#", 1)[0].strip()
+            if not line:
+                continue
+            if line.startswith("[") and line.endswith("]"):
+                current = sections.setdefault(line[1:-1], [])
+            elif current is not None:
+                current.extend(line.split())
+    return sections
+
+
+REQ = read_required()
+START_SHEETS = tuple(n[:-len(".plist")] for n in REQ["start_sheets"])
+GAME_SHEETS = START_SHEETS + tuple(n[:-len(".plist")] for n in REQ["game_sheets"])
+THEMES = tuple(REQ["theme_sheets"])
+TILES = REQ["theme_tiles"]
 # (frame, sheets that must hold it by the time it is used)
-REQUIRED = {}
-for n in ("btn_bg_circle", "btn_bg_circlered", "btn_bg_rect", "dlg_bg", "bg_cgray", "icon_back", "icon_coin",
-          "icon_coin0", "icon_coins", "icon_delete", "icon_facebook", "icon_gift", "icon_help", "icon_highscore",
-          "icon_invalid", "icon_level", "icon_lock", "icon_movie", "icon_music0", "icon_music1", "icon_music2",
-          "icon_music3", "icon_next", "icon_option", "icon_play", "icon_refresh", "icon_sound", "icon_twitter",
-          "icon_web", "dot", "kestrune", "lang_english", "lang_vietnamese", "touchHand", "-",
-          *[str(d) for d in range(10)]):
-    REQUIRED[n + ".psd"] = START_SHEETS
-for n in range(1, 8):
-    REQUIRED[f"help{n}.psd"] = START_SHEETS
-for n in ("icon_pause", "icon_fast", "icon_hidden", "icon_expand_time", "price_fast", "price_hide",
-          "price_timeexpand", "iconDuck", "iconRabbit", "iconWolf", "iconBear", "iconHunter", "iconTotalTime",
-          "iconItemTime", "lineI", "lineL", "lineO", "hole", "trap", "tree_hidden", "c", "c_bacham", "c_cam",
-          "c_res", "c_gian", "bullet", "f_die", "d_die", "r_die", "w_die", "b_die", "h_die",
-          *[f"w_{g}{f}" for g in range(1, 5) for f in range(1, 4)]):
-    REQUIRED[n + ".psd"] = GAME_SHEETS
+REQUIRED = {n: START_SHEETS for n in REQ["start_frames"]}
+REQUIRED.update({n: GAME_SHEETS for n in REQ["game_frames"]})
 
 
 def png_size(path):
@@ -131,15 +128,16 @@ def main():
                 problems.append(f"{s}: {name} is in none of {', '.join(w + '.plist' for w in where)}")
         start = set().union(*(set(sheets[w]) for w in START_SHEETS))
         game = set().union(*(set(sheets[w]) for w in GAME_SHEETS))
-        for stem in ANIMS:
-            path = os.path.join(folder, stem + ".aep.sprite")
+        for doc, loaded in [(d, start) for d in REQ["start_anims"]] + [(d, game) for d in REQ["game_anims"]]:
+            path = os.path.join(folder, doc)
             if not os.path.exists(path):
                 problems.append(f"{path}: missing")
                 continue
-            check_anim(path, start if re.match(r"[fdwb]_", stem) else game, problems)
-        for img in ("quorvane.png", "home_bg.png", "level0.png", "level1.png", "level2.png", "level3.png"):
-            if png_size(os.path.join(folder, img)) is None if os.path.exists(os.path.join(folder, img)) else True:
-                problems.append(f"{s}: image {img} missing")
+            check_anim(path, loaded, problems)
+        for name in REQ["set_files"]:
+            path = os.path.join(folder, name)
+            if not os.path.isfile(path) or (name.endswith(".png") and png_size(path) is None):
+                problems.append(f"{s}: {name} missing")
         fnt = os.path.join(folder, "font_medium.fnt")
         if not os.path.exists(fnt):
             problems.append(f"{fnt}: missing")
@@ -171,14 +169,10 @@ def main():
         if a.get(sheet, set()) != b.get(sheet, set()):
             problems.append(f"{sheet}.plist: the two sets hold different frames: "
                             f"{sorted(a.get(sheet, set()) ^ b.get(sheet, set()))[:8]}")
-    for snd in ("bg", "bg_game", "menu", "run0", "run1", "duck", "bear", "hunter_run", "wolf_howling",
-                "hunter_fire", "fight"):
-        p = os.path.join(ASSETS, "sound", snd + ".mp3")
-        if not os.path.exists(p) or os.path.getsize(p) < 500:
-            problems.append(f"{p}: missing")
-    for p in ("fonts/arial.ttf", "fonts/arial.ttf.LICENSE.txt"):
-        if not os.path.exists(os.path.join(ASSETS, p)):
-            problems.append(f"assets/{p}: missing")
+    for name in REQ["files"]:
+        p = os.path.join(ASSETS, name)
+        if not os.path.isfile(p) or os.path.getsize(p) < 500:
+            problems.append(f"assets/{name}: missing or empty")
     for p in problems:
         print("FAIL", p)
     print(f"{'0' if problems else '1'} passed, {1 if problems else 0} failed")

@@ -357,6 +357,9 @@ class Game:
             return
         here = cell_of(f.x, f.y)
         threats = [a for a in self.dangerous() if math.hypot(a.x - f.x, a.y - f.y) < 2.5 * S]
+        # a hunter that is no target is only kept at a distance, out of its sight
+        threats += [a for a in self.actors if a.kind == "hunter" and self.need.get("hunter", 0) <= 0
+                    and math.hypot(a.x - f.x, a.y - f.y) < a.eye + S]
         if threats:
             t = min(threats, key=lambda a: math.hypot(a.x - f.x, a.y - f.y))
             best, score = None, -1

@@ -4,6 +4,7 @@
 
 #include <SDL_image.h>
 
+#include "engine/backend/surface/AxisQuad.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Texture.h"
 
@@ -12,6 +13,8 @@ namespace engine {
 RendererBackend::RendererBackend(SDL_Renderer* renderer, Size size)
     : renderer_(renderer), size_(size) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 RendererBackend::~RendererBackend() { destroyRenderer(); }
@@ -45,54 +48,6 @@ void RendererBackend::beginFrame(Color4 clear) {
   SDL_RenderClear(renderer_);
 }
 
-namespace {
-
-// Corners bl, br, tl, tr (SDL space, y down) of an upright rectangle whose
-// texture rectangle runs the same way: right is +u, down is +v.
-bool mapsStraight(const SDL_Vertex& bl, const SDL_Vertex& br, const SDL_Vertex& tl,
-                  const SDL_Vertex& tr) {
-  bool upright = bl.position.x == tl.position.x && br.position.x == tr.position.x &&
-                 bl.position.y == br.position.y && tl.position.y == tr.position.y;
-  bool uvUpright = bl.tex_coord.x == tl.tex_coord.x && br.tex_coord.x == tr.tex_coord.x &&
-                   bl.tex_coord.y == br.tex_coord.y && tl.tex_coord.y == tr.tex_coord.y;
-  return upright && uvUpright &&
-         (br.position.x - bl.position.x) * (br.tex_coord.x - bl.tex_coord.x) >= 0 &&
-         (tl.position.y - bl.position.y) * (tl.tex_coord.y - bl.tex_coord.y) >= 0;
-}
-
-bool axisAligned(const SDL_Vertex& bl, const SDL_Vertex& br, const SDL_Vertex& tl,
-                 const SDL_Vertex& tr) {
-  bool upright = bl.position.x == tl.position.x && br.position.x == tr.position.x &&
-                 bl.position.y == br.position.y && tl.position.y == tr.position.y;
-  bool turned = bl.position.x == br.position.x && tl.position.x == tr.position.x &&
-                bl.position.y == tl.position.y && br.position.y == tr.position.y;
-  return upright || turned;
-}
-
-}  // namespace
-
-// SDL's software renderer draws two triangles forming an axis-aligned
-// rectangle as a plain copy of the texture rectangle between two corners.
-// That loses mirrored sprites and frames stored turned in their sheet, so
-// such quads get one corner moved by a hair (far below a pixel) and take the
-// triangle path. Quads come from the canvas as corners bl, br, tl, tr with
-// indices 0 1 2 2 1 3.
-void RendererBackend::keepTurnedQuadsOnTrianglePath(std::vector<SDL_Vertex>& v,
-                                                     const int* indices, int indexCount) {
-  constexpr float kHair = 1.0f / 256.0f;
-  const int vertexCount = static_cast<int>(v.size());
-  for (int i = 0; i + 5 < indexCount; i += 6) {
-    const int* q = indices + i;
-    int b = q[0];
-    if (b < 0 || b + 3 >= vertexCount || q[1] != b + 1 || q[2] != b + 2 || q[3] != b + 2 ||
-        q[4] != b + 1 || q[5] != b + 3)
-      continue;
-    SDL_Vertex* c = &v[static_cast<size_t>(b)];
-    if (axisAligned(c[0], c[1], c[2], c[3]) && !mapsStraight(c[0], c[1], c[2], c[3]))
-      c[3].position.x += kHair;
-  }
-}
-
 void RendererBackend::drawGeometry(Texture* texture, const Vertex* vertices, int vertexCount,
                                    const int* indices, int indexCount) {
   if (vertexCount <= 0) return;
@@ -106,8 +61,48 @@ void RendererBackend::drawGeometry(Texture* texture, const Vertex* vertices, int
     s.tex_coord = {v.uv.x, v.uv.y};
   }
   SDL_Texture* handle = texture ? static_cast<SDL_Texture*>(texture->handle()) : nullptr;
-  if (handle) keepTurnedQuadsOnTrianglePath(scratch_, indices, indexCount);
+  if (handle && software_) {
+    drawSoftware(handle, texture->width(), texture->height(), indices, indexCount);
+    return;
+  }
   SDL_RenderGeometry(renderer_, handle, scratch_.data(), vertexCount, indices, indexCount);
+}
+
+// Quads come from the canvas as corners bl, br, tl, tr with indices 0 1 2 2 1
+// 3. Straight rectangles stay in the batch (SDL copies them itself); turned
+// or mirrored ones are copied here, between the runs of triangles around them.
+void RendererBackend::drawSoftware(SDL_Texture* handle, int textureWidth, int textureHeight,
+                                   const int* indices, int indexCount) {
+  const int vertexCount = static_cast<int>(scratch_.size());
+  int runStart = 0;
+  for (int i = 0; i + 5 < indexCount; i += 6) {
+    const int* q = indices + i;
+    int b = q[0];
+    if (b < 0 || b + 3 >= vertexCount || q[1] != b + 1 || q[2] != b + 2 || q[3] != b + 2 ||
+        q[4] != b + 1 || q[5] != b + 3)
+      continue;
+    AxisQuad quad;
+    if (!readAxisQuad(&scratch_[static_cast<size_t>(b)], textureWidth, textureHeight, quad) ||
+        quad.straight())
+      continue;
+    if (i > runStart)
+      SDL_RenderGeometry(renderer_, handle, scratch_.data(), vertexCount, indices + runStart,
+                         i - runStart);
+    copyQuad(handle, quad);
+    runStart = i + 6;
+  }
+  if (indexCount > runStart)
+    SDL_RenderGeometry(renderer_, handle, scratch_.data(), vertexCount, indices + runStart,
+                       indexCount - runStart);
+}
+
+void RendererBackend::copyQuad(SDL_Texture* handle, const AxisQuad& quad) {
+  SDL_SetTextureColorMod(handle, quad.color.r, quad.color.g, quad.color.b);
+  SDL_SetTextureAlphaMod(handle, quad.color.a);
+  SDL_RenderCopyExF(renderer_, handle, &quad.source, &quad.target, quad.angle(), nullptr,
+                    quad.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  SDL_SetTextureColorMod(handle, 255, 255, 255);
+  SDL_SetTextureAlphaMod(handle, 255);
 }
 
 SDL_Rect RendererBackend::toSdlRect(const Rect& r, float windowHeight) {

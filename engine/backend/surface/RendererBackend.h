@@ -12,6 +12,8 @@
 
 namespace engine {
 
+struct AxisQuad;
+
 class RendererBackend : public Backend {
  public:
   ~RendererBackend() override;
@@ -32,13 +34,16 @@ class RendererBackend : public Backend {
   // Takes ownership of the renderer.
   RendererBackend(SDL_Renderer* renderer, Size size);
   static bool writePng(SDL_Surface* pixels, const std::string& path);
-  static void keepTurnedQuadsOnTrianglePath(std::vector<SDL_Vertex>& vertices, const int* indices,
-                                            int indexCount);
   // For subclasses whose render target must outlive the renderer.
   void destroyRenderer();
 
  private:
+  void drawSoftware(SDL_Texture* handle, int textureWidth, int textureHeight, const int* indices,
+                    int indexCount);
+  void copyQuad(SDL_Texture* handle, const AxisQuad& quad);
+
   SDL_Renderer* renderer_;
+  bool software_ = false;  // SDL's software rasteriser, with its own rules for rectangles
   Size size_;
   std::vector<SDL_Vertex> scratch_;
   // Handles this renderer made and still owns: a stale handle from an earlier

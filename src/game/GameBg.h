@@ -1,0 +1,118 @@
+#pragma once
+// The level map: a grid of cell nodes with their tiles, the special cells
+// (holes, traps, water), one walkability grid per actor kind, view culling
+// and the path queries. The grid geometry is class-wide: one map at a time.
+#include <string>
+#include <vector>
+
+#include "core/Utility.h"
+#include "engine/base/RefArray.h"
+#include "engine/scene/Layer.h"
+#include "game/GameBgCell.h"
+#include "game/MatrixElement.h"
+#include "xml/XmlNode.h"
+
+class GameBg : public engine::Layer {
+ public:
+  using PointF = quorvane::PointF;
+  using SizeF = quorvane::SizeF;
+  using RectF = quorvane::RectF;
+  using MatrixElement = quorvane::MatrixElement;
+  using XmlNode = quorvane::XmlNode;
+
+  // Actor kinds: 0 fox, 1 duck, 2 rabbit, 3 wolf, 4 bear, 5 hunter.
+  static constexpr int kKinds = 6;
+  static constexpr float kWaterInterval = 0.2f;
+
+  static GameBg* create();  // autoreleased, or null
+  ~GameBg() override;
+  bool init() override;
+
+  // --- names of the level document ------------------------------------
+  // Actor kind of "fox" ... "hunter", or -1.
+  static int kindOf(const std::string& name);
+  // The kind a "map" child stands for: unknown names count as the fox's.
+  static int kindOfGrid(const std::string& name) { return kindOf(name) < 0 ? 0 : kindOf(name); }
+  static bool isSpecialName(const std::string& name);
+
+  // --- loading ----------------------------------------------------------
+  void setViewSize(SizeF size) { rcView_.size = size; }
+  // Checks the whole document first and builds nothing when it is broken;
+  // the reason goes to `error` when given.
+  bool loadLevel(XmlNode* root, std::string* error = nullptr);
+  // Each checks its element before building; false builds nothing. A map
+  // loads "bg" once, then "special", then "map".
+  bool loadBackground(XmlNode* bg);
+  bool loadSpecialBackground(XmlNode* special);
+  bool loadMapSprite(XmlNode* map);
+  void xml2Layer(XmlNode* layer, int z);
+  void xml2SpecialBg(XmlNode* node);
+  void xml2MapSprite(XmlNode* node);
+
+  // --- geometry (class-wide, unchecked arithmetic) ------------------------
+  static int Columns() { return _bgCols; }
+  static int Rows() { return _bgRows; }
+  static int CellSize() { return _sizeCell; }
+  static int matrix2Index(int c, int r) { return c + r * _bgCols; }
+  static int matrix2Index(const MatrixElement* cell) { return matrix2Index(cell->column, cell->row); }
+  static MatrixElement index2Matrix(int i) { return {i % _bgCols, i / _bgCols}; }
+  static void convertUI2GL(MatrixElement* cell) { cell->row = _bgRows - cell->row - 1; }
+  static MatrixElement convertUI2GL(int c, int r) { return {c, _bgRows - r - 1}; }
+  static MatrixElement convertUI2GL(const char* text);
+  static PointF getCenterCell(int c, int r);
+  static PointF getCenterCell(const MatrixElement* cell) { return getCenterCell(cell->column, cell->row); }
+  // Each quotient truncated toward zero.
+  static MatrixElement getMatrix(const PointF* p);
+  static PointF getCenterCellByPos(const PointF* p);
+  static bool isInside(int c, int r) { return c >= 0 && c < _bgCols && r >= 0 && r < _bgRows; }
+
+  // Null outside the grid.
+  GameBgCell* getCell(int c, int r) const;
+  GameBgCell* getCell(const MatrixElement* cell) const;
+  engine::RefArray* cells() const { return cells_; }
+
+  // --- play ---------------------------------------------------------------
+  virtual RectF getRcView() const { return rcView_; }
+  // HoleBg, TrapBg and WaterBg in document order.
+  virtual engine::RefArray* specialBg() const { return specialBg_; }
+  // Entry k: the grid of kind k (null when the level has none), indexed by
+  // matrix2Index.
+  virtual int** mapSprites() const { return mapSprites_; }
+  // Culls the cells against the window; `position` is the controller's.
+  virtual void refreshView(const PointF* position);
+  // Grid value of a kind at a cell; 0 outside the grid or without a grid.
+  int gridValue(int kind, int c, int r) const;
+  bool isOpen(int kind, int c, int r) const { return gridValue(kind, c, r) != 0; }
+
+  // The water timer.
+  void updateSprite(float dt);
+  // Frees the six grids (last first) and, with alsoTable, the table itself.
+  void releaseMapSprite(bool alsoTable);
+
+  // --- paths: at most one turn, the row leg first -------------------------
+  // [from], [from, to], [from, corner, to] or empty.
+  std::vector<MatrixElement> getPathValid(int kind, const MatrixElement* from,
+                                          const MatrixElement* to) const;
+  // Cell centres to walk to; empty when there is no path.
+  std::vector<PointF> getPathValid(int kind, const PointF* from, const PointF* to) const;
+
+ protected:
+  GameBg();
+
+ private:
+  template <class T, class... Args>
+  friend T* engine::makeNode(Args&&... args);
+
+  bool lineOpen(int kind, const MatrixElement& from, const MatrixElement& to) const;
+  void addSpecial(XmlNode* node, engine::Sprite* sprite, const MatrixElement& cell);
+
+  static int _bgCols;
+  static int _bgRows;
+  static int _sizeCell;
+
+  RectF rcView_{0, 0, 1, 1};
+  engine::RefArray* cells_ = nullptr;      // retained
+  engine::RefArray* specialBg_ = nullptr;  // retained
+  int** mapSprites_ = nullptr;             // owned, kKinds entries
+  size_t gridLength_[kKinds] = {};
+};

@@ -385,7 +385,7 @@ def smoke_frames(n=10):
     return out
 
 
-FLIES = [Part("fx_fly.psd", None, (90, 78), (5, 5), f"fly{i}") for i in range(3)]
+FLIES = [Part("fx_fly.psd", None, (90, 78), (8, 8), f"fly{i}") for i in range(3)]
 
 
 def flies_frames(n=8):

@@ -1,5 +1,5 @@
 """Effect frames: fight cloud, flies, bullet, sleep letters, death marks."""
-from style import P, INK, path, fpath, ell, fell, circ, fcirc, poly, text
+from style import P, INK, path, fpath, ell, fell, circ, fcirc, poly, text, g
 import actor_parts as ap
 
 
@@ -68,7 +68,7 @@ def frames_actors():
         "fx_puff.psd": (48, 40, puff(48, 40)),
         "fx_cloud.psd": (80, 60, puff(80, 60)),
         "fx_star.psd": (22, 22, star()),
-        "fx_fly.psd": (10, 8, fly()),
+        "fx_fly.psd": (16, 13, g(fly(), "scale(1.6)")),  # 0.7 on the map: still a readable fly
         "bullet.psd": (18, 8, bullet()),
     }
     for k in "fdrwbh":

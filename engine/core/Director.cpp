@@ -63,6 +63,12 @@ void Director::runScene(Scene* scene) {
 
 void Director::replaceScene(Scene* scene) {
   if (!scene || scene == pending_) return;
+  if (scene == running_) {
+    // Staying on the shown scene: keep it as it is, forget any other request.
+    if (pending_) pending_->release();
+    pending_ = nullptr;
+    return;
+  }
   scene->retain();
   if (pending_) pending_->release();
   pending_ = scene;

@@ -60,9 +60,9 @@ int AppSetting::save() {
   auto& store = engine::KeyValueStore::get();
   store.setString(kStoreKey, Crypto::encrypt(plainRecord()));
   // flush() writes a temporary file and renames it over the old one, so a
-  // crash in the middle leaves the previous record whole.
-  store.flush();
-  return 1;
+  // crash in the middle leaves the previous record whole. A write that did
+  // not reach the disk is not reported as done.
+  return store.flush() ? 1 : 0;
 }
 
 void AppSetting::reset() {

@@ -23,6 +23,7 @@ class AppSetting {
   void init();
   // Reads the stored record; a missing or unreadable one leaves defaults.
   void load();
+  // 1 once the record is on disk, 0 when the store could not write it.
   int save();
   // Launch count back to 1 and the level list emptied; coins stay.
   void reset();

@@ -155,7 +155,6 @@ TEST_F(AppCoreTest, PostsWithoutARunningSceneAreDropped) {
   engine::RefPtr<Probe> probe(Probe::create());
   core().call_GL_Thread(probe.get(), quorvane::callback(&Probe::onPlain));
   engine::Ref* data = new engine::Ref();
-  data->retain();
   core().call_GL_Thread(probe.get(), quorvane::callbackND(&Probe::onRef), data);
   step();
   EXPECT_EQ(probe->calls, 0);

@@ -77,6 +77,14 @@ TEST_F(AppSettingTest, AnInterruptedSaveKeepsThePreviousRecord) {
   EXPECT_EQ(setting().coins(), 10);
 }
 
+TEST_F(AppSettingTest, SaveReportsWhetherTheRecordReachedTheDisk) {
+  EXPECT_EQ(setting().save(), 1);
+  engine::KeyValueStore::get().open(dataDir_ + "/missing-folder/kestrune.store");
+  EXPECT_EQ(setting().save(), 0);
+  setting().setCoins(4);  // still usable in memory
+  EXPECT_EQ(setting().coins(), 4);
+}
+
 TEST_F(AppSettingTest, StoredFormIsScrambledKeyElementsInKeyOrder) {
   setting().setString("b", "2");
   setting().setString("a", "x<y&z>");
@@ -157,7 +165,7 @@ TEST_F(AppSettingTest, LevelListRecordsOnlyTheNextLevelAndTheBetterScore) {
       {"1,250|2,180", 0, 0, ""},                     // (0, 0) empties the list
       {"1,250", 0, 5, "1,250"},
       {"1,250", -1, 5, "1,250"},
-      {"1,250|x|3,7", 2, 9, "1,250|3,7"},            // a bad element is dropped on rewrite
+      {"1,250|x|3,7", 2, 9, "1,250|2,9"},            // bad elements drop out; position counts
   };
   for (const Case& c : cases) {
     storeLevels(setting(), c.before);

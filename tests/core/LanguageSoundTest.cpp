@@ -41,8 +41,8 @@ TEST_F(LanguageTest, UnknownCodeLoadsEnglishButBecomesCurrent) {
 }
 
 TEST_F(LanguageTest, StoredLanguageLoadsAtStartUp) {
-  setting().setLanguage("it");
   AppCore::Language.langCode("xx");
+  setting().setLanguage("it");
   setting().init();
   EXPECT_EQ(AppCore::Language.langCode(), "it");
   EXPECT_GT(AppCore::Language.itemCount(), 0u);
@@ -84,8 +84,10 @@ TEST_F(SoundTest, MusicStartsOnceAndFollowsTheVolume) {
   audio().clearCalls();
   sound.playBg("sound/bg.mp3");  // already playing: not restarted
   EXPECT_EQ(ops(), std::vector<std::string>{"setMusicVolume"});
+  audio().clearCalls();
   sound.playBg("sound/bg_game.mp3");
   EXPECT_EQ(audio().musicPath(), "sound/bg_game.mp3");
+  ASSERT_EQ(ops(), (std::vector<std::string>{"playMusic", "setMusicVolume"}));
   EXPECT_TRUE(audio().calls().front().loop);
 }
 

@@ -106,6 +106,19 @@ TEST_F(DirectorFrames, OnlyTheLastReplacementBeforeAFrameIsShown) {
   EXPECT_EQ(log, (Log{"exit:A", "enter:C", "done:C", "draw:C", "gone:B", "gone:A"}));
 }
 
+TEST_F(DirectorFrames, ReplacingWithTheShownSceneKeepsItRunning) {
+  Recorder* shown = Recorder::create("A", &log);
+  director().runScene(shown);
+  int ticks = 0;
+  shown->schedule("t", [&](float) { ++ticks; });
+  director().replaceScene(Recorder::create("B", &log));
+  director().replaceScene(shown);  // changed its mind
+  step();
+  EXPECT_EQ(director().runningScene(), shown);
+  EXPECT_EQ(ticks, 1);
+  EXPECT_EQ(log, (Log{"enter:A", "done:A", "draw:A", "gone:B"}));
+}
+
 TEST_F(DirectorFrames, AHeldOldSceneSurvivesButStopsTicking) {
   Recorder* first = Recorder::create("A", &log);
   RefPtr<Scene> keep(first);

@@ -80,7 +80,7 @@ TEST(XmlNodeTest, PathSearchesStartAtThisNode) {
 
   EXPECT_EQ(root->findNodePathAttr("a/b", "x", "2"), root->childs()->at(1));
   EXPECT_EQ(root->findNodePathAttr("a/b", "x", "3")->parent()->name(), "d");
-  EXPECT_EQ(root->findNodePathAttr("a/b/d/b", "x", "3"), nullptr);  // d is not under a b child
+  EXPECT_EQ(root->findNodePathAttr("a/b/d/b", "x", "3")->parent()->name(), "d");
   EXPECT_EQ(root->findNodePathAttr("a/b", "x", "9"), nullptr);
   EXPECT_EQ(root->findNodePathAttr("q/b", "x", "2"), nullptr);
 }

@@ -1,0 +1,60 @@
+#include "game/GameBase.h"
+
+namespace quorvane {
+
+namespace {
+
+class SizedGameBase : public GameBase {
+ public:
+  explicit SizedGameBase(engine::Size size) : size_(size) {}
+  bool init() override { return GameBase::init(size_); }
+
+ private:
+  engine::Size size_;
+};
+
+}  // namespace
+
+GameBase* GameBase::create(engine::Size size) { return engine::makeNode<SizedGameBase>(size); }
+
+bool GameBase::init(engine::Size size) {
+  if (!engine::Layer::init()) return false;
+  setContentSize(size);
+  status_ = kPlaying;
+  return true;
+}
+
+void GameBase::setGameStatus(int status) {
+  if (status == status_) return;
+  switch (status) {
+    case kPlaying:
+      if (status_ != kPaused) return;
+      status_ = kPlaying;
+      resume();
+      break;
+    case kPaused:
+      if (status_ != kPlaying) return;
+      status_ = kPaused;
+      pause();
+      break;
+    case kStopped:
+      status_ = kStopped;
+      unscheduleAll();
+      stopAllActions();
+      break;
+    default:
+      break;
+  }
+}
+
+void GameBase::onEnter() {
+  engine::Layer::onEnter();
+  if (status_ == kPaused) {
+    pause();
+  } else if (status_ == kStopped) {
+    unscheduleAll();
+    stopAllActions();
+  }
+}
+
+}  // namespace quorvane

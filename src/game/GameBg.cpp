@@ -1,0 +1,323 @@
+#include "game/GameBg.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/ScreenSolution.h"
+#include "engine/render/SpriteFrame.h"
+#include "game/HoleBg.h"
+#include "game/LevelValidator.h"
+#include "game/TrapBg.h"
+#include "game/WaterBg.h"
+
+using quorvane::MatrixElement;
+using quorvane::ScreenSolution;
+using quorvane::Utility;
+using quorvane::XmlNode;
+
+int GameBg::_bgCols = 1;
+int GameBg::_bgRows = 1;
+int GameBg::_sizeCell = 80;
+
+namespace {
+
+constexpr const char* kKindNames[GameBg::kKinds] = {"fox", "duck", "rabbit", "wolf", "bear", "hunter"};
+constexpr const char* kWaterTimer = "GameBg.water";
+constexpr float kDesignCell = 80.0f;
+
+// Truncation toward zero that stays defined for any float.
+int truncate(float v) {
+  if (std::isnan(v)) return 0;
+  if (v <= static_cast<float>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  if (v >= static_cast<float>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  return static_cast<int>(v);
+}
+
+const XmlNode::Childs kNoChildren;
+const XmlNode::Childs& childrenOf(XmlNode* node) {
+  return node && node->childs() ? *node->childs() : kNoChildren;
+}
+
+}  // namespace
+
+GameBg::GameBg() {
+  cells_ = engine::RefArray::create();
+  cells_->retain();
+  specialBg_ = engine::RefArray::create();
+  specialBg_->retain();
+}
+
+GameBg* GameBg::create() { return engine::makeNode<GameBg>(); }
+
+GameBg::~GameBg() {
+  releaseMapSprite(true);
+  specialBg_->release();
+  cells_->release();
+}
+
+bool GameBg::init() {
+  if (!engine::Layer::init()) return false;
+  _bgCols = 1;
+  _bgRows = 1;
+  _sizeCell = 80;
+  mapSprites_ = new int*[kKinds]();
+  schedule(kWaterTimer, [this](float dt) { updateSprite(dt); }, kWaterInterval);
+  return true;
+}
+
+// --- names --------------------------------------------------------------
+
+int GameBg::kindOf(const std::string& name) {
+  for (int k = 0; k < kKinds; ++k) {
+    if (name == kKindNames[k]) return k;
+  }
+  return -1;
+}
+
+bool GameBg::isSpecialName(const std::string& name) {
+  return name == "hole.psd" || name == "trap.psd" || name == WaterBg::WaterAni1[0] ||
+         name == WaterBg::WaterAni2[0] || name == WaterBg::WaterAni3[0] || name == WaterBg::WaterAni4[0];
+}
+
+// --- loading --------------------------------------------------------------
+
+bool GameBg::loadLevel(XmlNode* root, std::string* error) {
+  std::string why = LevelValidator::checkLevel(root);
+  if (why.empty() && !cells_->empty()) why = "the map is already loaded";
+  if (why.empty() && !loadBackground(root->findNode("bg"))) {
+    why = "the tile sheet cannot be loaded";
+  }
+  if (!why.empty()) {
+    if (error) *error = why;
+    return false;
+  }
+  // Both were checked with the grid now in place, so neither can refuse.
+  loadSpecialBackground(root->findNode("special"));
+  loadMapSprite(root->findNode("map"));
+  return true;
+}
+
+bool GameBg::loadBackground(XmlNode* bg) {
+  int columns = 0;
+  int rows = 0;
+  if (!cells_->empty() || !LevelValidator::checkBackground(bg, &columns, &rows).empty()) return false;
+  const std::string sheet = ScreenSolution::getImgStd(bg->getAttrString("imgSheet"));
+  if (!engine::SpriteFrameCache::get().addSheet(sheet)) return false;
+
+  _bgCols = columns;
+  _bgRows = rows;
+  const float edge = kDesignCell * ScreenSolution::getScaleFitD2S();
+  const float scale = ScreenSolution::getScaleFitByStd();
+  _sizeCell = static_cast<int>(scale * edge);
+  const float s = static_cast<float>(_sizeCell);
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      GameBgCell* cell = GameBgCell::create();
+      cell->setPosition(static_cast<float>(c) * s, static_cast<float>(r) * s);
+      cell->setScale(scale);
+      cell->setContentSize({edge, edge});
+      cells_->add(cell);
+      add(cell);
+    }
+  }
+  int z = 0;
+  for (XmlNode* layer : childrenOf(bg)) xml2Layer(layer, z++);
+  setContentSize({static_cast<float>(columns) * s, static_cast<float>(rows) * s});
+  return true;
+}
+
+void GameBg::xml2Layer(XmlNode* layer, int z) {
+  if (!layer) return;
+  const std::vector<std::string> images = Utility::split(layer->getAttrString("imgs"), '|');
+  const std::vector<std::string> items = Utility::split(layer->content(), '|');
+  // Last item first: among equal z the item written first ends up on top.
+  for (size_t n = items.size(); n > 0; --n) {
+    std::vector<int> v = Utility::split2ArrInt(items[n - 1], ',');
+    if (v.size() != 4 || v[0] < 0 || static_cast<size_t>(v[0]) >= images.size()) continue;
+    MatrixElement cell = convertUI2GL(v[1], v[2]);
+    if (GameBgCell* target = getCell(&cell)) target->addBg(this, images[v[0]], v[3], z);
+  }
+}
+
+bool GameBg::loadSpecialBackground(XmlNode* special) {
+  if (cells_->empty() || !LevelValidator::checkSpecial(special, _bgCols, _bgRows).empty()) {
+    return false;
+  }
+  for (XmlNode* child : childrenOf(special)) xml2SpecialBg(child);
+  return true;
+}
+
+void GameBg::xml2SpecialBg(XmlNode* node) {
+  if (!node) return;
+  const std::string& name = node->name();
+  MatrixElement cell = convertUI2GL(node->getAttrString("pos", "0,0").c_str());
+  if (name == "hole.psd") {
+    MatrixElement link = convertUI2GL(node->getAttrString("link", "0,0").c_str());
+    addSpecial(node, HoleBg::create(name.c_str(), cell, link), cell);
+  } else if (name == "trap.psd") {
+    addSpecial(node, TrapBg::create(name.c_str(), cell), cell);
+  } else if (isSpecialName(name)) {
+    addSpecial(node, WaterBg::create(name.c_str(), cell), cell);
+  }
+}
+
+void GameBg::addSpecial(XmlNode* node, engine::Sprite* sprite, const MatrixElement& cell) {
+  GameBgCell* target = getCell(&cell);
+  if (!sprite || !target) return;
+  target->addBg(this, sprite, node->getAttrInt("trans", 0), node->getAttrInt("layer", 0));
+  specialBg_->add(sprite);
+}
+
+bool GameBg::loadMapSprite(XmlNode* map) {
+  if (!LevelValidator::checkMap(map, _bgCols, _bgRows).empty()) return false;
+  for (XmlNode* child : childrenOf(map)) xml2MapSprite(child);
+  return true;
+}
+
+void GameBg::xml2MapSprite(XmlNode* node) {
+  if (!node || !mapSprites_) return;
+  const int kind = kindOfGrid(node->name());
+  const std::vector<int> values = Utility::split2ArrInt(node->content(), '|');
+  // Always a whole grid, so readers indexing by matrix2Index stay inside it.
+  const size_t length = static_cast<size_t>(_bgCols) * static_cast<size_t>(_bgRows);
+  int* grid = new int[length]();
+  for (size_t i = 0; i < values.size() && i < length; ++i) {
+    const int c = static_cast<int>(i % static_cast<size_t>(_bgCols));
+    const int r = static_cast<int>(i / static_cast<size_t>(_bgCols));
+    MatrixElement gl = convertUI2GL(c, r);
+    grid[matrix2Index(&gl)] = values[i];
+  }
+  delete[] mapSprites_[kind];
+  mapSprites_[kind] = grid;
+  gridLength_[kind] = length;
+}
+
+// --- geometry ---------------------------------------------------------------
+
+MatrixElement GameBg::convertUI2GL(const char* text) {
+  MatrixElement cell = MatrixElement::parser(text);
+  convertUI2GL(&cell);
+  return cell;
+}
+
+GameBg::PointF GameBg::getCenterCell(int c, int r) {
+  const float s = static_cast<float>(_sizeCell);
+  return {static_cast<float>(c) * s + s * 0.5f, static_cast<float>(r) * s + s * 0.5f};
+}
+
+MatrixElement GameBg::getMatrix(const PointF* p) {
+  if (!p) return {};
+  const float s = static_cast<float>(_sizeCell);
+  return {truncate(p->x / s), truncate(p->y / s)};
+}
+
+GameBg::PointF GameBg::getCenterCellByPos(const PointF* p) {
+  MatrixElement cell = getMatrix(p);
+  return getCenterCell(&cell);
+}
+
+GameBgCell* GameBg::getCell(int c, int r) const {
+  if (!isInside(c, r)) return nullptr;
+  const size_t index = static_cast<size_t>(matrix2Index(c, r));
+  if (index >= cells_->count()) return nullptr;
+  return static_cast<GameBgCell*>(cells_->at(index));
+}
+
+GameBgCell* GameBg::getCell(const MatrixElement* cell) const {
+  return cell ? getCell(cell->column, cell->row) : nullptr;
+}
+
+// --- play -------------------------------------------------------------------
+
+void GameBg::refreshView(const PointF* position) {
+  if (cells_->empty() || !position) return;
+  rcView_.origin = {-position->x, -position->y};
+  const std::vector<engine::Ref*>& cells = cells_->items();
+  for (size_t i = cells.size(); i > 0; --i) {
+    auto* cell = static_cast<GameBgCell*>(cells[i - 1]);
+    cell->setVisible(cell->boundingBox().intersects(rcView_));
+  }
+}
+
+int GameBg::gridValue(int kind, int c, int r) const {
+  if (kind < 0 || kind >= kKinds || !mapSprites_ || !mapSprites_[kind] || !isInside(c, r)) return 0;
+  const size_t index = static_cast<size_t>(matrix2Index(c, r));
+  return index < gridLength_[kind] ? mapSprites_[kind][index] : 0;
+}
+
+void GameBg::updateSprite(float dt) {
+  const std::vector<engine::Ref*>& specials = specialBg_->items();
+  for (size_t i = specials.size(); i > 0; --i) {
+    if (auto* water = dynamic_cast<WaterBg*>(specials[i - 1])) water->nextFrame();
+  }
+}
+
+void GameBg::releaseMapSprite(bool alsoTable) {
+  if (!mapSprites_) return;
+  for (int k = kKinds - 1; k >= 0; --k) {
+    delete[] mapSprites_[k];
+    mapSprites_[k] = nullptr;
+    gridLength_[k] = 0;
+  }
+  if (alsoTable) {
+    delete[] mapSprites_;
+    mapSprites_ = nullptr;
+  }
+}
+
+// --- paths --------------------------------------------------------------------
+
+// Every cell of a straight leg, both ends included, must be open. Cells
+// outside the grid count as closed.
+bool GameBg::lineOpen(int kind, const MatrixElement& from, const MatrixElement& to) const {
+  if (from.column == to.column) {
+    const int step = from.row >= to.row ? -1 : 1;
+    for (int r = from.row;; r += step) {
+      if (!isOpen(kind, from.column, r)) return false;
+      if (r == to.row) return true;
+    }
+  }
+  const int step = from.column >= to.column ? -1 : 1;
+  for (int c = from.column;; c += step) {
+    if (!isOpen(kind, c, from.row)) return false;
+    if (c == to.column) return true;
+  }
+}
+
+std::vector<MatrixElement> GameBg::getPathValid(int kind, const MatrixElement* from,
+                                                const MatrixElement* to) const {
+  if (!from || !to) return {};
+  if (from->equal(*to) || !isInside(to->column, to->row)) return {*from};
+  if (from->column == to->column || from->row == to->row) {
+    if (lineOpen(kind, *from, *to)) return {*from, *to};
+    return {};
+  }
+  // The row leg first, then the column leg first.
+  const MatrixElement corners[2] = {{to->column, from->row}, {from->column, to->row}};
+  for (const MatrixElement& corner : corners) {
+    if (lineOpen(kind, *from, corner) && lineOpen(kind, corner, *to)) return {*from, corner, *to};
+  }
+  return {};
+}
+
+std::vector<GameBg::PointF> GameBg::getPathValid(int kind, const PointF* from, const PointF* to) const {
+  if (!from || !to) return {};
+  const MatrixElement fromCell = getMatrix(from);
+  const MatrixElement toCell = getMatrix(to);
+  // No walking off the map toward a point outside it.
+  if (!isInside(toCell.column, toCell.row)) return {};
+  const std::vector<MatrixElement> cells = getPathValid(kind, &fromCell, &toCell);
+  if (cells.empty()) return {};
+  if (cells.size() == 1) {
+    const PointF target = getCenterCell(&toCell);
+    if (from->x == target.x || from->y == target.y) return {target};
+    return {getCenterCell(&fromCell), target};
+  }
+  // Already on the line toward the next waypoint: go straight on; otherwise
+  // back to the own cell's centre first, never cutting a corner.
+  const PointF next = getCenterCell(&cells[1]);
+  const size_t first = (from->x == next.x || from->y == next.y) ? 1 : 0;
+  std::vector<PointF> points;
+  for (size_t i = first; i < cells.size(); ++i) points.push_back(getCenterCell(&cells[i]));
+  return points;
+}

@@ -1,0 +1,3 @@
+#include "game/GameControl.h"
+
+quorvane::SpriteManager GameControl::SpriteMng;

@@ -1,0 +1,141 @@
+#pragma once
+// An actor on the map: one animated sprite per state, its kind, speeds,
+// senses and power, its waypoints, the cell under it, its running sound,
+// speech bubbles, cover and availability. The play controller decides;
+// the actor reports cell changes (105) and finished animations (101).
+#include <map>
+#include <vector>
+
+#include "anim/SpriteAE.h"
+#include "core/Listener.h"
+#include "core/Utility.h"
+#include "engine/scene/Sprite.h"
+#include "game/MatrixElement.h"
+
+class GameSprite : public engine::Sprite {
+ public:
+  using PointF = quorvane::PointF;
+  using RectF = quorvane::RectF;
+
+  // Actor kinds (type ids).
+  static constexpr int kFox = 0;
+  static constexpr int kDuck = 1;
+  static constexpr int kRabbit = 2;
+  static constexpr int kWolf = 3;
+  static constexpr int kBear = 4;
+  static constexpr int kHunter = 5;
+  // States.
+  static constexpr int kStateNone = -1;
+  static constexpr int kStateIdle = 0;
+  static constexpr int kStateWalk = 1;
+  static constexpr int kStateRun = 2;
+  static constexpr int kStateHowl = 8;
+  static constexpr int kStateShot = 10;
+  // Listener event codes.
+  static constexpr int kEventCellChanged = 105;
+  static constexpr int kEventAnimationEnd = 101;
+
+  static GameSprite* create(int typeId);  // autoreleased, or null
+  ~GameSprite() override;
+
+  // --- own virtual operations, in this order --------------------------------
+  // The cycle-end listener of every animation; data points at its cycle count.
+  virtual void doPlayAnimationEnd(engine::Node* animation, void* data);
+  virtual void showComment(const char* iconFrame);
+  virtual void showCommentEnd(engine::Node* bubble);
+  using engine::Sprite::init;
+  virtual bool init(int typeId);
+  virtual void doPlay();
+  virtual void doPause();
+  virtual GameSprite* prey() const { return prey_; }
+  // Chases p toward target (run), or with null gives up the current prey.
+  virtual void prey(GameSprite* p, const PointF* target);
+  virtual void enemy(GameSprite* e);
+
+  // Does nothing when the cache has no such document.
+  void addAnimationAE(const char* fileName, int state);
+
+  // --- properties -------------------------------------------------------------
+  int typeId() const { return typeId_; }
+  int status() const { return status_; }
+  void setStatusNone() { status_ = kStateNone; }
+  quorvane::MatrixElement positionMatrix() const { return positionMatrix_; }
+  // Waypoints in map coordinates; the first is the next target.
+  std::vector<PointF>& path() { return path_; }
+  unsigned soundRunId() const { return soundRunId_; }
+  quorvane::SpriteAE* currentAnimation() const { return current_; }
+  quorvane::SpriteAE* animation(int state) const;
+  engine::Sprite* coverSprite() const { return cover_; }
+
+  float velocityWalk() const { return velocityWalk_; }
+  void velocityWalk(float v);  // also retimes the walk animation
+  float velocityRun() const { return velocityRun_; }
+  void velocityRun(float v);  // also retimes the run animation
+  float eyeRadius() const { return eyeRadius_; }
+  void eyeRadius(float r) { eyeRadius_ = r; }
+  float noseRadius() const { return noseRadius_; }
+  void noseRadius(float r) { noseRadius_ = r; }
+  float power() const { return power_; }
+  void power(float p) { power_ = p; }
+  float halfWidth() const { return halfWidth_; }
+  float halfHeight() const { return halfHeight_; }
+
+  bool hidden() const { return hidden_; }
+  void hidden(bool h);
+  bool available() const { return available_; }
+  void setAvailable(bool a);
+
+  GameSprite* enemy() const { return enemy_; }
+
+  // Replaces the listener; it gets (this actor, pointer to the event code).
+  void listener(engine::Node* target, quorvane::CallBackND callback);
+
+  // --- geometry -----------------------------------------------------------------
+  // Moves the actor and reports a change of cell with 105.
+  void setPosition(PointF p);
+  void setPosition(float x, float y) { setPosition(PointF(x, y)); }
+  RectF getBoundRect() const;
+  RectF getBoundRectMax() const;
+
+  // --- animation and effects ---------------------------------------------------
+  void doPlayAnimation(int state);
+  // Copies the waypoints (null empties the path), then changes state.
+  void doPlayAnimation(int state, const std::vector<PointF>* waypoints);
+  // The one point (null empties the path), then changes state.
+  void doPlayAnimation(int state, const PointF* target);
+  void releasePath() { path_.clear(); }
+  void makeLurking();
+  void stopSoundRun();
+
+ protected:
+  GameSprite() = default;
+  template <class T, class... Args>
+  friend T* engine::makeNode(Args&&... args);
+
+  static GameSprite* finishCreate(GameSprite* sprite, int typeId);
+  void notify(int code);
+  // The looping running sound of the kind for the current cover, or "".
+  const char* runSoundFile() const;
+  void startSoundRun();
+
+  unsigned soundRunId_ = 0;
+  int status_ = kStateNone;
+  std::vector<PointF> path_;
+  quorvane::SpriteAE* current_ = nullptr;              // a child
+  std::map<int, quorvane::SpriteAE*> animations_;      // children, by state
+  engine::Sprite* cover_ = nullptr;                    // a child while lurking
+  quorvane::MatrixElement positionMatrix_;
+  int typeId_ = 0;
+  float velocityWalk_ = 0;
+  float velocityRun_ = 0;
+  float eyeRadius_ = 0;
+  float noseRadius_ = 0;
+  float power_ = 0;
+  float halfWidth_ = 0;
+  float halfHeight_ = 0;
+  bool hidden_ = false;
+  bool available_ = true;
+  quorvane::Listener* listener_ = nullptr;  // owned
+  GameSprite* prey_ = nullptr;              // not owned
+  GameSprite* enemy_ = nullptr;             // not owned
+};

@@ -1,0 +1,34 @@
+#include "game/TargetView.h"
+
+#include "engine/render/SpriteFrame.h"
+#include "game/HudNumber.h"
+#include "ui/SpriteNum.h"
+
+TargetView* TargetView::create(const char* frame, int target) {
+  auto* view = new TargetView();
+  if (!view->init(frame, target)) {
+    delete view;
+    return nullptr;
+  }
+  view->autorelease();
+  return view;
+}
+
+bool TargetView::init(const char* frame, int target) {
+  if (!frame) return false;
+  engine::SpriteFrame* icon = engine::SpriteFrameCache::get().find(frame);
+  if (!icon || !initWithFrame(icon)) return false;
+  target_ = target;
+  number_ = addHudNumber(this, target_);
+  return true;
+}
+
+void TargetView::value(int v) {
+  if (v < 0 || v == value_) return;
+  value_ = v;
+  updateText();
+}
+
+void TargetView::updateText() {
+  if (number_) number_->setNum(value_);
+}

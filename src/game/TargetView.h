@@ -1,0 +1,28 @@
+#pragma once
+// A quota of the top bar: an animal's icon and how many are still to catch.
+#include "engine/scene/Sprite.h"
+
+class SpriteNum;
+
+class TargetView : public engine::Sprite {
+ public:
+  // Null when the frame is not in the sprite-frame cache.
+  static TargetView* create(const char* frame, int target);
+  using engine::Sprite::init;
+  virtual bool init(const char* frame, int target);
+
+  int targetVal() const { return target_; }
+  int value() const { return value_; }
+  // Negative counts and repeats of the stored value are ignored, so a
+  // counter below zero leaves the last number shown.
+  void value(int v);
+  void updateText();
+  SpriteNum* numberRow() const { return number_; }
+
+ private:
+  TargetView() = default;
+
+  int target_ = 0;
+  int value_ = 0;
+  SpriteNum* number_ = nullptr;  // a child
+};

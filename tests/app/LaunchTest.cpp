@@ -1,0 +1,139 @@
+// The real launch sequence, as the desktop program runs it.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/AppCore.h"
+#include "core/AppDelegate.h"
+#include "core/DeploymentSettings.h"
+#include "core/ScreenSolution.h"
+#include "engine/services/KeyValueStore.h"
+#include "support/EngineTest.h"
+
+using quorvane::AppCore;
+
+namespace {
+
+// The colour of one pixel of a PNG (y down, as stored).
+engine::Color4 pixelAt(const std::string& png, int x, int y) {
+  SDL_Surface* raw = IMG_Load(png.c_str());
+  if (!raw) return {0, 0, 0, 0};
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  if (!s) return {0, 0, 0, 0};
+  const auto* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + 4 * x;
+  engine::Color4 c{p[0], p[1], p[2], p[3]};
+  SDL_FreeSurface(s);
+  return c;
+}
+
+}  // namespace
+
+class LaunchTest : public EngineTest {
+ public:
+  LaunchTest() : EngineTest(EngineBackend::None) {}
+
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    useAssets();
+    char pattern[] = "/tmp/kestrune-launch-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    engine::KeyValueStore::get().open("");
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+    quorvane::ScreenSolution::reset();
+    EngineTest::TearDown();
+  }
+
+  // One run of the program on a save folder, as main() sets it up.
+  int launch(engine::AppOptions options) {
+    quorvane::ScreenSolution::reset();
+    engine::KeyValueStore::get().open(dir_ + "/kestrune.store");
+    options.title = AppDelegate::kWindowTitle;
+    AppDelegate app;
+    return app.run(options);
+  }
+  int storedLaunches() {
+    engine::KeyValueStore::get().open(dir_ + "/kestrune.store");
+    AppCore::Setting.load();
+    return AppCore::Setting.countOpen();
+  }
+
+  std::string dir_;
+};
+
+TEST_F(LaunchTest, EachRunCountsOneLaunch) {
+  engine::AppOptions options;
+  options.backend = "null";
+  options.frames = 5;
+  EXPECT_EQ(launch(options), 0);
+  EXPECT_EQ(storedLaunches(), 1);
+  EXPECT_EQ(AppCore::current(), nullptr);  // released with the delegate
+  EXPECT_EQ(launch(options), 0);
+  EXPECT_EQ(storedLaunches(), 2);
+}
+
+TEST_F(LaunchTest, LoadingSceneShowsThenHandsOverToHome) {
+  engine::AppOptions options;
+  options.backend = "surface";
+  options.frames = 30;
+  options.screenshot = dir_ + "/loading.png";
+  ASSERT_EQ(launch(options), 0);
+  // White all round the logo, the grey block on its track under it.
+  EXPECT_EQ(pixelAt(options.screenshot, 10, 10), (engine::Color4{255, 255, 255, 255}));
+  bool blockSeen = false;
+  for (int x = 200; x < 600 && !blockSeen; ++x) {
+    for (int y = 280; y < 320 && !blockSeen; ++y) {
+      blockSeen = pixelAt(options.screenshot, x, y) == engine::Color4{150, 150, 150, 255};
+    }
+  }
+  EXPECT_TRUE(blockSeen);
+
+  options.frames = 90;
+  options.screenshot = dir_ + "/home.png";
+  ASSERT_EQ(launch(options), 0);
+  EXPECT_NE(pixelAt(options.screenshot, 10, 10), (engine::Color4{255, 255, 255, 255}));
+}
+
+TEST_F(LaunchTest, LargeWindowsPickTheLargeArtwork) {
+  engine::AppOptions options;
+  options.backend = "null";
+  options.frames = 1;
+  options.size = {1280, 720};
+  ASSERT_EQ(launch(options), 0);
+  EXPECT_EQ(quorvane::ScreenSolution::imgStd, "720x1200/");
+}
+
+TEST(DeploymentSettingsTest, ReadsEachValueFromItsElement) {
+  quorvane::DeploymentSettings settings;
+  ASSERT_TRUE(settings.loadText(
+      "<deployment><serverUrl> http://127.0.0.1:9 </serverUrl><feedbackEmail>a&amp;b@x</feedbackEmail>"
+      "</deployment>"));
+  EXPECT_EQ(settings.serverUrl(), "http://127.0.0.1:9");
+  EXPECT_EQ(settings.feedbackEmail(), "a&b@x");
+  EXPECT_EQ(settings.analyticsSecretKey(), "");
+  EXPECT_FALSE(settings.loadText("<deployment>"));
+  EXPECT_EQ(settings.serverUrl(), "");
+  EXPECT_FALSE(settings.loadFile("/no/such/config.xml"));
+}
+
+class ShippedConfigTest : public EngineTest {};
+
+TEST_F(ShippedConfigTest, TheAssetsCarryEverySetting) {
+  useAssets();
+  quorvane::DeploymentSettings settings;
+  ASSERT_TRUE(settings.loadAsset());
+  for (const std::string& value :
+       {settings.serverUrl(), settings.analyticsUrl(), settings.analyticsGameKey(),
+        settings.analyticsSecretKey(), settings.storePage(), settings.feedbackEmail(),
+        settings.facebookPage(), settings.twitterPage(), settings.makerPage()}) {
+    EXPECT_FALSE(value.empty());
+  }
+  EXPECT_EQ(settings.analyticsGameKey().size(), 32u);
+  EXPECT_EQ(settings.analyticsSecretKey().size(), 40u);
+}

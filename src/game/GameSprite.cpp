@@ -1,0 +1,337 @@
+#include "game/GameSprite.h"
+
+#include "core/AppCore.h"
+#include "core/ScreenSolution.h"
+#include "engine/action/Action.h"
+#include "game/GameBg.h"
+#include "game/GameControl.h"
+
+using quorvane::AppCore;
+using quorvane::ScreenSolution;
+using quorvane::SpriteAE;
+
+namespace {
+
+struct StateAnimation {
+  int state;
+  const char* file;
+};
+
+struct KindTable {
+  std::vector<StateAnimation> animations;  // in the order they are added
+  float halfWidth;                         // design units, before scaling
+  float halfHeight;
+};
+
+const KindTable& kindTable(int typeId) {
+  static const KindTable kinds[] = {
+      {{{0, "f_dung.aep.sprite"}, {2, "f_chay.aep.sprite"}, {6, "f_gai.aep.sprite"},
+        {7, "f_nam.aep.sprite"}, {3, "f_ngoi.aep.sprite"}},
+       30, 20},
+      {{{0, "d_dung.aep.sprite"}, {2, "d_chay.aep.sprite"}, {1, "d_di.aep.sprite"},
+        {5, "d_an.aep.sprite"}, {4, "d_nam.aep.sprite"}},
+       20, 20},
+      {{{0, "r_dung.aep.sprite"}, {2, "r_chay.aep.sprite"}, {1, "r_di.aep.sprite"},
+        {4, "r_nam.aep.sprite"}},
+       20, 20},
+      {{{0, "w_dung.aep.sprite"}, {2, "w_chay.aep.sprite"}, {1, "w_di.aep.sprite"},
+        {8, "w_hu.aep.sprite"}, {9, "w_wc.aep.sprite"}},
+       30, 20},
+      {{{0, "b_dung.aep.sprite"}, {2, "b_di.aep.sprite"}, {1, "b_bo.aep.sprite"},
+        {4, "b_ngu.aep.sprite"}, {3, "b_ngoi.aep.sprite"}},
+       40, 20},
+      {{{0, "h_dung.aep.sprite"}, {2, "h_chay.aep.sprite"}, {1, "h_di.aep.sprite"},
+        {10, "h_ban.aep.sprite"}, {11, "h_gai.aep.sprite"}},
+       30, 20},
+  };
+  return kinds[typeId];
+}
+
+// Opacity of the actor node, and the factor its animations draw with.
+constexpr uint8_t kOpacityHidden = 100;
+constexpr uint8_t kOpacityShown = 254;
+
+constexpr float kBubbleGrowTime = 0.1f;
+constexpr float kBubbleShowTime = 1.0f;
+
+}  // namespace
+
+GameSprite* GameSprite::create(int typeId) { return finishCreate(new GameSprite(), typeId); }
+
+GameSprite* GameSprite::finishCreate(GameSprite* sprite, int typeId) {
+  if (!sprite->init(typeId)) {
+    sprite->release();
+    return nullptr;
+  }
+  sprite->autorelease();
+  return sprite;
+}
+
+GameSprite::~GameSprite() {
+  path_.clear();
+  stopSoundRun();
+  delete listener_;
+  animations_.clear();
+}
+
+bool GameSprite::init(int typeId) {
+  if (typeId < kFox || typeId > kHunter || !engine::Sprite::init()) return false;
+  const float s = ScreenSolution::getScaleFitByDesign() * 0.7f;
+  typeId_ = typeId;
+  const KindTable& kind = kindTable(typeId);
+  for (const StateAnimation& a : kind.animations) addAnimationAE(a.file, a.state);
+  halfWidth_ = kind.halfWidth * s;
+  halfHeight_ = kind.halfHeight * s;
+  setScale(s);
+  doPlayAnimation(kStateIdle);
+  return true;
+}
+
+void GameSprite::addAnimationAE(const char* fileName, int state) {
+  const std::string name = ScreenSolution::getImgStd(fileName);
+  SpriteAE* animation = GameControl::SpriteMng.createSpriteAE(name.c_str());
+  if (!animation) return;
+  animation->setVisible(false);
+  animation->setPosition(0, 0);
+  // The actor stands on the point 35 % up its stage.
+  animation->setAnchor({0.5f, 0.35f});
+  animation->setListener(this, quorvane::callbackND(&GameSprite::doPlayAnimationEnd));
+  animation->setTag(state);
+  if (SpriteAE* old = this->animation(state)) {
+    if (current_ == old) current_ = nullptr;
+    old->removeFromParent();
+  }
+  animations_[state] = animation;
+  add(animation);
+}
+
+SpriteAE* GameSprite::animation(int state) const {
+  auto it = animations_.find(state);
+  return it == animations_.end() ? nullptr : it->second;
+}
+
+// --- properties --------------------------------------------------------------
+
+void GameSprite::velocityWalk(float v) {
+  velocityWalk_ = v;
+  // A whole walk run covers half a cell at walk speed.
+  if (SpriteAE* walk = animation(kStateWalk)) walk->setDuration(static_cast<float>(GameBg::CellSize()) / v * 0.5f);
+}
+
+void GameSprite::velocityRun(float v) {
+  velocityRun_ = v;
+  // A whole run covers a third of a cell at run speed.
+  if (SpriteAE* run = animation(kStateRun)) run->setDuration(static_cast<float>(GameBg::CellSize()) / v / 3.0f);
+}
+
+void GameSprite::hidden(bool h) {
+  if (h == hidden_) return;
+  hidden_ = h;
+  setOpacity(h ? kOpacityHidden : kOpacityShown);
+  const float factor = h ? static_cast<float>(kOpacityHidden) / kOpacityShown : 1.0f;
+  for (auto& entry : animations_) entry.second->opacityParent(factor);
+  // The fox sounds different under cover.
+  if (typeId_ == kFox && soundRunId_ != 0) {
+    stopSoundRun();
+    if (available_) startSoundRun();
+  }
+}
+
+void GameSprite::setAvailable(bool a) {
+  available_ = a;
+  setVisible(a);
+  if (!a) {
+    if (current_) current_->pause();
+    // The id stays, so the sound comes back with the actor.
+    if (soundRunId_ != 0) AppCore::Sound.stopEffect(soundRunId_);
+    return;
+  }
+  if (current_) current_->resume();
+  if (current_ && current_ == animation(kStateRun) && soundRunId_ != 0) startSoundRun();
+}
+
+void GameSprite::listener(engine::Node* target, quorvane::CallBackND callback) {
+  delete listener_;
+  listener_ = new quorvane::Listener(target, callback);
+}
+
+void GameSprite::notify(int code) {
+  if (listener_) listener_->doCallBackND(this, &code);
+}
+
+// --- geometry ------------------------------------------------------------------
+
+void GameSprite::setPosition(PointF p) {
+  engine::Node::setPosition(p);
+  const quorvane::MatrixElement cell = GameBg::getMatrix(&p);
+  if (cell.equal(positionMatrix_)) return;
+  positionMatrix_ = cell;
+  notify(kEventCellChanged);
+}
+
+GameSprite::RectF GameSprite::getBoundRect() const {
+  const PointF p = position();
+  return {p.x - halfWidth_, p.y - halfHeight_, 2 * halfWidth_, 2 * halfHeight_};
+}
+
+GameSprite::RectF GameSprite::getBoundRectMax() const {
+  const PointF p = position();
+  return {p.x - 2 * halfWidth_, p.y - 2 * halfHeight_, 4 * halfWidth_, 4 * halfHeight_};
+}
+
+// --- states ----------------------------------------------------------------------
+
+void GameSprite::doPlayAnimation(int state) {
+  // Walking or running out of cover ends the lurking.
+  if (typeId_ == kFox && (state == kStateWalk || state == kStateRun) && cover_) {
+    cover_->removeFromParent();
+    cover_ = nullptr;
+    hidden(false);
+  }
+  if (current_ && current_->tag() == state) {
+    status_ = state;
+    return;
+  }
+  if (current_) {
+    current_->doStop();
+    current_->setVisible(false);
+  }
+  status_ = state;
+  // Without an animation for the state the actor shows nothing, and the
+  // next state change starts afresh.
+  current_ = animation(state);
+  if (current_) {
+    current_->setVisible(true);
+    current_->doPlay();
+  }
+  if (available_ && state == kStateRun) {
+    startSoundRun();
+  } else {
+    stopSoundRun();
+  }
+  if (!available_) return;
+  if (typeId_ == kWolf && state == kStateHowl) AppCore::Sound.playEffect("sound/wolf_howling.mp3");
+  if (typeId_ == kHunter && state == kStateShot) AppCore::Sound.playEffect("sound/hunter_fire.mp3");
+}
+
+void GameSprite::doPlayAnimation(int state, const std::vector<PointF>* waypoints) {
+  path_.clear();
+  if (waypoints) path_ = *waypoints;
+  doPlayAnimation(state);
+}
+
+void GameSprite::doPlayAnimation(int state, const PointF* target) {
+  path_.clear();
+  if (target) path_.push_back(*target);
+  doPlayAnimation(state);
+}
+
+void GameSprite::doPlayAnimationEnd(engine::Node* node, void* data) {
+  auto* finished = dynamic_cast<SpriteAE*>(node);
+  if (!finished || !data) return;
+  const int cycles = *static_cast<int*>(data);
+  if (cycles < finished->countLoop()) return;
+  const int state = finished->tag();
+  if (state == kStateWalk || state == kStateRun) {
+    if (path_.empty()) notify(state);
+    return;
+  }
+  // Idle keeps going for two cycles before it counts as finished.
+  if (state == kStateIdle && cycles <= 2) {
+    doPlayAnimation(kStateIdle);
+    return;
+  }
+  notify(kEventAnimationEnd);
+}
+
+void GameSprite::doPlay() {
+  if (current_) current_->doPlay();
+}
+
+void GameSprite::doPause() {
+  if (current_) current_->doPause();
+}
+
+// --- sounds ------------------------------------------------------------------------
+
+const char* GameSprite::runSoundFile() const {
+  switch (typeId_) {
+    case kFox:
+      return hidden_ ? "sound/run1.mp3" : "sound/run0.mp3";
+    case kDuck:
+      return "sound/duck.mp3";
+    case kBear:
+      return "sound/bear.mp3";
+    case kHunter:
+      return "sound/hunter_run.mp3";
+    default:
+      return "";
+  }
+}
+
+void GameSprite::startSoundRun() {
+  // Never two running loops at once.
+  stopSoundRun();
+  const char* file = runSoundFile();
+  if (*file) soundRunId_ = AppCore::Sound.playEffect(file, true);
+}
+
+void GameSprite::stopSoundRun() {
+  if (soundRunId_ == 0) return;
+  AppCore::Sound.stopEffect(soundRunId_);
+  soundRunId_ = 0;
+}
+
+// --- cover, chasing, bubbles ---------------------------------------------------------
+
+void GameSprite::makeLurking() {
+  hidden(true);
+  if (cover_) return;
+  cover_ = engine::Sprite::createWithFrameName("tree_hidden.psd");
+  if (!cover_) return;
+  const engine::Size size = contentSize();
+  cover_->setPosition(size.width * 0.5f, size.height * 0.5f);
+  cover_->setScale(ScreenSolution::getScaleFitByStd() / ScreenSolution::getScaleFitByDesign());
+  add(cover_, -1);
+}
+
+void GameSprite::prey(GameSprite* p, const PointF* target) {
+  if (p) {
+    if (p != prey_) showComment("c_res.psd");
+    prey_ = p;
+    doPlayAnimation(kStateRun, target);
+    return;
+  }
+  if (!prey_) return;
+  doPlayAnimation(kStateWalk);
+  prey_ = nullptr;
+  showComment("c_gian.psd");
+}
+
+void GameSprite::enemy(GameSprite* e) {
+  if (e == enemy_) return;
+  showComment(e ? "c_bacham.psd" : "c_cam.psd");
+  enemy_ = e;
+}
+
+void GameSprite::showComment(const char* iconFrame) {
+  engine::Sprite* bubble = engine::Sprite::createWithFrameName("c.psd");
+  if (!bubble) return;
+  bubble->setAnchor({0.5f, 0.5f});
+  bubble->setPosition(60, 60);
+  add(bubble);
+  if (engine::Sprite* icon = iconFrame ? engine::Sprite::createWithFrameName(iconFrame) : nullptr) {
+    icon->setAnchor({0.5f, 0.5f});
+    const engine::Size size = bubble->contentSize();
+    icon->setPosition(size.width * 0.5f, size.height * 0.5f);
+    bubble->add(icon);
+  }
+  bubble->setScale(0.1f);
+  bubble->run(engine::act::sequence({engine::act::scaleTo(kBubbleGrowTime, 1.0f),
+                                     engine::act::delay(kBubbleShowTime),
+                                     engine::act::call([this, bubble] { showCommentEnd(bubble); })}));
+}
+
+void GameSprite::showCommentEnd(engine::Node* bubble) {
+  if (bubble && bubble->parent() == this) remove(bubble);
+}

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 
@@ -9,7 +10,8 @@ constexpr long kMaxWindowSide = 16384;
 
 // A whole decimal number in [min, max]; false for anything else.
 bool parseLong(const std::string& text, long min, long max, long& out) {
-  if (text.empty()) return false;
+  // strtol would skip leading blanks; an option value has none.
+  if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-')) return false;
   errno = 0;
   char* end = nullptr;
   long value = std::strtol(text.c_str(), &end, 10);

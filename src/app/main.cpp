@@ -10,6 +10,8 @@
 #include "core/AppDelegate.h"
 #include "core/DeploymentSettings.h"
 #include "core/Utility.h"
+#include "engine/core/Director.h"
+#include "engine/demo/DemoScene.h"
 #include "engine/services/FileSystem.h"
 #include "engine/services/KeyValueStore.h"
 
@@ -42,6 +44,17 @@ std::string findAssets(const CommandLine& cmd) {
                           isDirectory);
 }
 
+// --demo: the engine's own scene, without the game around it.
+class DemoApp : public engine::Application {
+ public:
+  bool launched() override {
+    engine::DemoScene* scene = engine::DemoScene::create();
+    if (!scene) return false;
+    engine::Director::get().runScene(scene);
+    return true;
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,14 +64,17 @@ int main(int argc, char** argv) {
     std::fputs(commandLineUsage(), stdout);
     return 0;
   }
-  if (cmd.demo) return fail("--demo: the engine's demo scene is not part of this build yet");
-
   const std::string assets = findAssets(cmd);
   if (assets.empty()) {
     return fail(cmd.assetsDir.empty() ? "cannot find the assets folder (use --assets DIR)"
                                       : "no assets folder at '" + cmd.assetsDir + "'");
   }
   engine::FileSystem::get().setSearchRoots({assets});
+  if (cmd.seed >= 0) quorvane::Utility::seedRandom(cmd.seed);
+  if (cmd.demo) {
+    DemoApp demo;
+    return demo.run(cmd.app);
+  }
 
   std::string dataDir = cmd.dataDir.empty()
                             ? defaultDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))
@@ -78,8 +94,6 @@ int main(int argc, char** argv) {
   } else if (!deployment.loadAsset()) {
     return fail("cannot read " + std::string(quorvane::DeploymentSettings::kAssetName) + " in '" + assets + "'");
   }
-
-  if (cmd.seed >= 0) quorvane::Utility::seedRandom(cmd.seed);
 
   cmd.app.title = AppDelegate::kWindowTitle;
   AppDelegate app;

@@ -27,10 +27,21 @@ namespace {
 
 bool sceneRunning() { return engine::Director::get().runningScene() != nullptr; }
 
-// Runs `call` on the main thread unless no scene is running by then.
-void postToMain(std::function<void()> call) {
-  engine::MainThreadQueue::get().post([call = std::move(call)] {
+// Hands `call` to the main thread. It is dropped if no scene is running when
+// it is posted (checked on the main thread only, where the director lives) or
+// when it is due. On the main thread the target is retained until the call
+// has run, so a node released in between is never called; `data` is
+// retained either way and released after the call, run or dropped.
+void postToMain(engine::Node* target, std::function<void()> call, engine::Ref* data = nullptr) {
+  engine::MainThreadQueue& queue = engine::MainThreadQueue::get();
+  const bool onMain = queue.onMainThread();
+  if (onMain && !sceneRunning()) return;
+  if (onMain) target->retain();
+  if (data) data->retain();
+  queue.post([target, call = std::move(call), data, onMain] {
     if (sceneRunning()) call();
+    if (data) data->release();
+    if (onMain) target->release();
   });
 }
 
@@ -110,22 +121,17 @@ void AppCore::callListener_GL_Thread(int tag, void* data) {
 
 void AppCore::call_GL_Thread(engine::Node* target, CallBack fn) {
   if (!target || !fn) return;
-  postToMain([target, fn] { (target->*fn)(); });
+  postToMain(target, [target, fn] { (target->*fn)(); });
 }
 
 void AppCore::call_GL_Thread(engine::Node* target, CallBackND fn, void* data) {
   if (!target || !fn) return;
-  postToMain([target, fn, data] { (target->*fn)(target, data); });
+  postToMain(target, [target, fn, data] { (target->*fn)(target, data); });
 }
 
 void AppCore::call_GL_Thread(engine::Node* target, CallBackND fn, engine::Ref* data) {
   if (!target || !fn) return;
-  if (data) data->retain();
-  // The release runs whether or not the call itself was dropped.
-  engine::MainThreadQueue::get().post([target, fn, data] {
-    if (sceneRunning()) (target->*fn)(target, data);
-    if (data) data->release();
-  });
+  postToMain(target, [target, fn, data] { (target->*fn)(target, data); }, data);
 }
 
 void AppCore::loadConfigOnline() {

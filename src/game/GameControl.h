@@ -1,9 +1,175 @@
 #pragma once
-// The play controller. For now it only holds the animation cache that the
-// play screen, the home screen and every actor share.
-#include "anim/SpriteManager.h"
+// The play controller: one per level played. Loads the level into the map
+// and the actors, runs the movement tick (every frame) and the rule tick
+// (ten times a second), steers the fox from taps, keeps it in view, applies
+// the items, keeps the level's coins and tells the game screen how the
+// level ends. It scrolls the world by moving itself; everything inside is
+// in map coordinates.
+#include <vector>
 
-class GameControl {
+#include "anim/SpriteManager.h"
+#include "core/Utility.h"
+#include "engine/base/RefArray.h"
+#include "engine/scene/Sprite.h"
+#include "game/GameBase.h"
+#include "game/MatrixElement.h"
+
+class GameBg;
+class GameLayer;
+class GameProfile;
+class GameSprite;
+class HunterSprite;
+namespace quorvane {
+class XmlNode;
+}
+
+class GameControl : public quorvane::GameBase {
  public:
+  using PointF = quorvane::PointF;
+  using SizeF = quorvane::SizeF;
+  using MatrixElement = quorvane::MatrixElement;
+
+  // Path marker tags.
+  static constexpr int kNavEnd = 128;
+  static constexpr int kNavLine = 129;
+  static constexpr int kNavCorner = 130;
+  static constexpr int kNavZ = 100;
+  static constexpr float kMoveInterval = 0.01f;
+  static constexpr float kRuleInterval = 0.1f;
+  static constexpr int kTypes = 6;
+
+  // The animation cache shared by every screen and by the actors.
   static quorvane::SpriteManager SpriteMng;
+
+  static GameControl* create(GameLayer* screen);  // autoreleased, or null
+  ~GameControl() override;
+  bool init() override;
+
+  // Builds the level; false (and nothing playing) when the document is
+  // missing or cannot make a map.
+  bool loadGame(int level, SizeF size);
+
+  // --- queries ----------------------------------------------------------------
+  GameProfile* profile() const { return profile_; }
+  float downTotalTime() const { return downTotalTime_; }
+  float downItemTime() const { return downItemTime_; }
+  // Counter t (index by actor type) of animals still to catch.
+  int* countSprite() { return counters_; }
+  long coins() const { return coins_; }
+  void coins(long value) { coins_ = value; }
+  bool noTarget() const { return noTarget_; }
+  GameSprite* fox() const { return fox_; }
+  GameBg* map() const { return map_; }
+  GameLayer* screen() const { return screen_; }
+  engine::RefArray* sprites() const { return sprites_; }
+  engine::RefArray* bullets() const { return bullets_; }
+  engine::RefArray* navs() const { return navs_; }
+  engine::RefArray* keepAlive() const { return keepAlive_; }
+  PointF getFoxPostion() const;
+  MatrixElement getFoxInMatrix() const;
+  MatrixElement getMatrix(const PointF* p) const;
+  MatrixElement convertUI2GL(const char* text) const;
+  PointF getCenterCell(const MatrixElement* cell) const;
+
+  // --- control ----------------------------------------------------------------
+  void setGameStatus(int status) override;
+  virtual void touched(const PointF* point);
+  bool setFast();
+  bool setFoxHidden();
+  bool setTimeExpand();
+  void setViewCenter(PointF p);
+  // Moving the controller also culls the world.
+  void setPosition(PointF p);
+  void setPosition(float x, float y) { setPosition(PointF(x, y)); }
+  void onExit() override;
+
+  // --- ticks -----------------------------------------------------------------
+  virtual void refreshView();
+  virtual void refreshView(GameSprite* actor);
+  virtual void doSpriteMove(float dt);
+  virtual void spriteMove(float dt, GameSprite* actor);
+  virtual void spriteMoveEnd(GameSprite* actor);
+  virtual void hunterShooting(HunterSprite* hunter);
+  virtual void bulletMoveEnd(engine::Sprite* bullet);
+  virtual bool bulletColision(engine::Sprite* bullet);
+  virtual void doUpdate(float dt);
+
+  // --- path markers ---------------------------------------------------------------
+  void createNav(const std::vector<MatrixElement>& cells);
+  void createNav(const MatrixElement& from, const MatrixElement& to);
+  void createNav(const MatrixElement& cell, int tag, int trans);
+  void removeNav();
+  void removeNav(const MatrixElement& cell);
+  void removeInvalidPos(engine::Node* icon);
+  // Transform codes of the end marker and of the corner marker.
+  static int endTransform(const MatrixElement& before, const MatrixElement& target);
+  static int cornerTransform(const MatrixElement& from, const MatrixElement& corner,
+                             const MatrixElement& to);
+
+  // --- animal behaviour --------------------------------------------------------------
+  void findPrey();
+  void findPrey(GameSprite* actor);
+  void findEnemy();
+  void findEnemy(GameSprite* actor);
+  static bool preyValid(int hunterType, int otherType);
+  static bool enemyValid(int type, int otherType);
+  std::vector<MatrixElement> getMatrixAllow(GameSprite* actor) const;
+  std::vector<PointF> randomNewPosition(GameSprite* actor) const;
+  void randomGameSpriteState(GameSprite* actor, const int* list, int n);
+  // What an actor does when its action ends (event 101).
+  void chooseIdle(GameSprite* actor);
+
+  // --- encounters, deaths, shots and rewards -------------------------------------------
+  void checkCollision();
+  bool checkCollision(GameSprite* attacker, int* marks);
+  void collisionEnd(engine::Node* cloud, void* data);
+  void eventGameSprite(engine::Node* actor, void* data);
+  void dieGameSprite(GameSprite* actor);
+  void removeGameSprite(GameSprite* killer, GameSprite* victim);
+  void removePrey(GameSprite* victim);
+  void removeEnemy(GameSprite* victim);
+  void checkAvailableAnimal();
+  // A run of the fox or a rabbit that ends on a hole comes out at its link.
+  void applyHole(GameSprite* actor);
+  // Coins for a caught animal; the higher column on the latest completed level.
+  static long rewardOf(int type, bool latestLevel);
+  bool isLatestCompletedLevel() const;
+  // True once this controller has told the screen the level is over.
+  bool levelEnded() const { return levelEnded_; }
+
+ protected:
+  GameControl() = default;
+  template <class T, class... Args>
+  friend T* engine::makeNode(Args&&... args);
+
+ private:
+  bool buildActors(quorvane::XmlNode* spriteNode);
+  GameSprite* createActor(quorvane::XmlNode* node);
+  void startTimers();
+  void stopTimers();
+  GameSprite* actorAt(size_t index) const;
+  bool hasFox() const;
+  void handleCellChange(GameSprite* actor);
+  void keepUntilFrameEnd(engine::Ref* object);
+  void endLevel(bool won);
+  bool ruleTickClock(float dt);
+  bool senses(GameSprite* seeker, GameSprite* target) const;
+  // Counts the remaining actors without `leaving`, which is on its way out.
+  void checkAvailableAnimal(GameSprite* leaving);
+
+  engine::RefArray* keepAlive_ = nullptr;  // retained
+  GameProfile* profile_ = nullptr;         // owned
+  float downTotalTime_ = 0;
+  float downItemTime_ = 0;
+  int counters_[kTypes] = {};
+  long coins_ = 0;
+  bool noTarget_ = false;
+  GameSprite* fox_ = nullptr;              // in sprites_
+  engine::RefArray* sprites_ = nullptr;    // retained
+  engine::RefArray* bullets_ = nullptr;    // retained
+  engine::RefArray* navs_ = nullptr;       // retained
+  GameBg* map_ = nullptr;                  // a child
+  GameLayer* screen_ = nullptr;            // not retained
+  bool invalidShown_ = false;
+  bool levelEnded_ = false;
 };

@@ -15,17 +15,31 @@ using quorvane::AppCore;
 
 namespace {
 
-// The colour of one pixel of a PNG (y down, as stored).
-engine::Color4 pixelAt(const std::string& png, int x, int y) {
+// A PNG read back as RGBA rows (y down, as stored).
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  engine::Color4 at(int x, int y) const {
+    const uint8_t* p = &rgba[static_cast<size_t>(4 * (y * width + x))];
+    return {p[0], p[1], p[2], p[3]};
+  }
+};
+
+Picture readPicture(const std::string& png) {
+  Picture pic;
   SDL_Surface* raw = IMG_Load(png.c_str());
-  if (!raw) return {0, 0, 0, 0};
+  if (!raw) return pic;
   SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(raw);
-  if (!s) return {0, 0, 0, 0};
-  const auto* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + 4 * x;
-  engine::Color4 c{p[0], p[1], p[2], p[3]};
+  if (!s) return pic;
+  pic.width = s->w;
+  pic.height = s->h;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+    pic.rgba.insert(pic.rgba.end(), row, row + 4 * s->w);
+  }
   SDL_FreeSurface(s);
-  return c;
+  return pic;
 }
 
 }  // namespace
@@ -85,19 +99,24 @@ TEST_F(LaunchTest, LoadingSceneShowsThenHandsOverToHome) {
   options.screenshot = dir_ + "/loading.png";
   ASSERT_EQ(launch(options), 0);
   // White all round the logo, the grey block on its track under it.
-  EXPECT_EQ(pixelAt(options.screenshot, 10, 10), (engine::Color4{255, 255, 255, 255}));
-  bool blockSeen = false;
-  for (int x = 200; x < 600 && !blockSeen; ++x) {
-    for (int y = 280; y < 320 && !blockSeen; ++y) {
-      blockSeen = pixelAt(options.screenshot, x, y) == engine::Color4{150, 150, 150, 255};
+  const Picture loading = readPicture(options.screenshot);
+  ASSERT_EQ(loading.width, 800);
+  ASSERT_EQ(loading.height, 480);
+  EXPECT_EQ(loading.at(10, 10), (engine::Color4{255, 255, 255, 255}));
+  int block = 0, track = 0;
+  for (int x = 200; x < 600; ++x) {
+    for (int y = 280; y < 320; ++y) {
+      block += loading.at(x, y) == engine::Color4{150, 150, 150, 255};
+      track += loading.at(x, y) == engine::Color4{250, 250, 250, 255};
     }
   }
-  EXPECT_TRUE(blockSeen);
+  EXPECT_EQ(block, 8 * 4);
+  EXPECT_GT(track, 300 * 4 - 8 * 4);
 
   options.frames = 90;
   options.screenshot = dir_ + "/home.png";
   ASSERT_EQ(launch(options), 0);
-  EXPECT_NE(pixelAt(options.screenshot, 10, 10), (engine::Color4{255, 255, 255, 255}));
+  EXPECT_NE(readPicture(options.screenshot).at(10, 10), (engine::Color4{255, 255, 255, 255}));
 }
 
 TEST_F(LaunchTest, LargeWindowsPickTheLargeArtwork) {

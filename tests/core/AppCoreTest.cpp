@@ -151,6 +151,21 @@ TEST_F(AppCoreTest, PostedRefDataStaysAliveUntilTheCallHasRun) {
   EXPECT_EQ(probe->refsSeen, 1);  // held by the post alone, released after
 }
 
+TEST_F(AppCoreTest, AMainThreadPostKeepsItsTargetAlive) {
+  struct Counted : engine::Node {
+    int* runs = nullptr;
+    void hit() { ++*runs; }
+  };
+  startScene();
+  int runs = 0;
+  auto* target = new Counted();
+  target->runs = &runs;
+  core().call_GL_Thread(target, quorvane::callback(&Counted::hit));
+  target->release();  // its owner lets go before the call is due
+  step();
+  EXPECT_EQ(runs, 1);
+}
+
 TEST_F(AppCoreTest, PostsWithoutARunningSceneAreDropped) {
   engine::RefPtr<Probe> probe(Probe::create());
   core().call_GL_Thread(probe.get(), quorvane::callback(&Probe::onPlain));

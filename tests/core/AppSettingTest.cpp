@@ -79,7 +79,9 @@ TEST_F(AppSettingTest, AnInterruptedSaveKeepsThePreviousRecord) {
 
 TEST_F(AppSettingTest, SaveReportsWhetherTheRecordReachedTheDisk) {
   EXPECT_EQ(setting().save(), 1);
-  engine::KeyValueStore::get().open(dataDir_ + "/missing-folder/kestrune.store");
+  const std::string notAFolder = dataDir_ + "/plain-file";
+  std::fclose(std::fopen(notAFolder.c_str(), "w"));
+  engine::KeyValueStore::get().open(notAFolder + "/kestrune.store");
   EXPECT_EQ(setting().save(), 0);
   setting().setCoins(4);  // still usable in memory
   EXPECT_EQ(setting().coins(), 4);

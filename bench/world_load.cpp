@@ -1,0 +1,170 @@
+// The level map: loading the largest level document into the map against
+// expat parsing the same bytes, and path queries against reading as many
+// grid cells. Prints both ratios at the end of the run.
+#include <benchmark/benchmark.h>
+#include <expat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/ScreenSolution.h"
+#include "engine/base/Ref.h"
+#include "engine/core/Director.h"
+#include "engine/render/Backend.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/services/FileSystem.h"
+#include "game/GameBg.h"
+#include "xml/XmlNode.h"
+#include "xml/XmlParser.h"
+
+namespace {
+
+using quorvane::MatrixElement;
+
+std::string gLevelPath;  // the largest of the 28
+std::string gLevelText;
+
+void findLargestLevel() {
+  for (int level = 1; level <= 28; ++level) {
+    char path[32];
+    std::snprintf(path, sizeof path, "level/%02d.xml", level);
+    std::string text;
+    if (engine::FileSystem::get().read(path, text) && text.size() > gLevelText.size()) {
+      gLevelText = std::move(text);
+      gLevelPath = path;
+    }
+  }
+}
+
+void BM_ExpatParseLevel(benchmark::State& state) {
+  for (auto _ : state) {
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    XML_SetElementHandler(
+        parser, [](void*, const XML_Char*, const XML_Char**) {}, [](void*, const XML_Char*) {});
+    XML_SetCharacterDataHandler(parser, [](void*, const XML_Char*, int) {});
+    const bool ok = XML_Parse(parser, gLevelText.data(), static_cast<int>(gLevelText.size()), 1) ==
+                    XML_STATUS_OK;
+    XML_ParserFree(parser);
+    if (!ok) state.SkipWithError("the level does not parse");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * gLevelText.size()));
+}
+BENCHMARK(BM_ExpatParseLevel)->Unit(benchmark::kMicrosecond);
+
+// From the bytes to a loaded map: the tree, the checks, cells, tiles,
+// specials and grids (the tile sheet is read again each time too).
+void BM_LoadLevelIntoMap(benchmark::State& state) {
+  for (auto _ : state) {
+    std::unique_ptr<quorvane::XmlNode> doc(quorvane::XmlParser::parseText(gLevelText));
+    GameBg* map = GameBg::create();
+    if (!doc || !map->loadLevel(doc.get())) state.SkipWithError("the level does not load");
+    benchmark::DoNotOptimize(map->cells()->count());
+    engine::ReleasePool::get().drain();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * gLevelText.size()));
+}
+BENCHMARK(BM_LoadLevelIntoMap)->Unit(benchmark::kMicrosecond);
+
+// A fixed spread of queries over the whole grid of the largest level.
+struct PathQueries {
+  GameBg* map = nullptr;
+  std::vector<std::pair<MatrixElement, MatrixElement>> pairs;
+  size_t cellReads = 0;  // what the two L-shaped candidates of every query may read
+};
+
+PathQueries& queries() {
+  static PathQueries q = [] {
+    PathQueries built;
+    std::unique_ptr<quorvane::XmlNode> doc(quorvane::XmlParser::parseText(gLevelText));
+    built.map = GameBg::create();
+    built.map->retain();
+    if (!doc || !built.map->loadLevel(doc.get())) return built;
+    const int cells = GameBg::Columns() * GameBg::Rows();
+    for (int i = 0; i < cells; ++i) {
+      MatrixElement from = GameBg::index2Matrix(i);
+      MatrixElement to = GameBg::index2Matrix((i * 7 + 13) % cells);
+      built.pairs.emplace_back(from, to);
+      const size_t legs = static_cast<size_t>(std::abs(to.column - from.column) + std::abs(to.row - from.row) + 2);
+      built.cellReads += 2 * legs;
+    }
+    return built;
+  }();
+  return q;
+}
+
+void BM_GetPathValid(benchmark::State& state) {
+  PathQueries& q = queries();
+  if (q.pairs.empty()) state.SkipWithError("the level does not load");
+  for (auto _ : state) {
+    size_t found = 0;
+    for (const auto& [from, to] : q.pairs) found += q.map->getPathValid(0, &from, &to).size();
+    benchmark::DoNotOptimize(found);
+  }
+  state.counters["queries"] = static_cast<double>(q.pairs.size());
+}
+BENCHMARK(BM_GetPathValid)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadGridCells(benchmark::State& state) {
+  PathQueries& q = queries();
+  if (q.pairs.empty()) state.SkipWithError("the level does not load");
+  const int* grid = q.map->mapSprites()[0];
+  const size_t cells = static_cast<size_t>(GameBg::Columns() * GameBg::Rows());
+  for (auto _ : state) {
+    long sum = 0;
+    size_t at = 0;
+    for (size_t n = 0; n < q.cellReads; ++n) {
+      sum += grid[at];
+      at = at + 1 == cells ? 0 : at + 1;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.counters["cells"] = static_cast<double>(q.cellReads);
+}
+BENCHMARK(BM_ReadGridCells)->Unit(benchmark::kMicrosecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+        times[run.benchmark_name()] = run.GetAdjustedRealTime();
+      }
+    }
+  }
+  std::map<std::string, double> times;
+};
+
+void printRatio(const char* what, double ours, double bare) {
+  if (ours > 0 && bare > 0) std::printf("%s: %.2f\n", what, ours / bare);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  engine::FileSystem::get().setSearchRoots({std::string(KESTRUNE_SOURCE_DIR) + "/assets"});
+  engine::Director::get().setBackend(engine::makeNullBackend({800, 480}));
+  quorvane::ScreenSolution::init({800, 480});
+  engine::SpriteFrameCache::get().addSheet("480x800/ctrl_sprite.plist");
+  findLargestLevel();
+  if (gLevelText.empty()) {
+    std::fprintf(stderr, "no level documents under %s/assets/level\n", KESTRUNE_SOURCE_DIR);
+    return 1;
+  }
+  std::printf("largest level: %s (%zu bytes)\n", gLevelPath.c_str(), gLevelText.size());
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  printRatio("load into map / expat parse", reporter.times["BM_LoadLevelIntoMap"],
+             reporter.times["BM_ExpatParseLevel"]);
+  printRatio("getPathValid / reading as many grid cells", reporter.times["BM_GetPathValid"],
+             reporter.times["BM_ReadGridCells"]);
+  if (queries().map) queries().map->release();
+  engine::Director::get().shutdown();
+  return 0;
+}

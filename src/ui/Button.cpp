@@ -1,0 +1,104 @@
+#include "ui/Button.h"
+
+#include "core/AppCore.h"
+#include "core/ScreenSolution.h"
+#include "engine/action/Action.h"
+#include "engine/scene/Sprite.h"
+
+using quorvane::ScreenSolution;
+
+Button* Button::create(const char* frame, Callback callback) {
+  Button* b = new Button();
+  if (!b->initWithSpriteFrame(frame, std::move(callback))) {
+    delete b;
+    return nullptr;
+  }
+  b->autorelease();
+  return b;
+}
+
+Button* Button::create(const char* frame, const char* frame2, Callback callback) {
+  Button* b = new Button();
+  if (!b->initWithSpriteFrame(frame, frame2, std::move(callback))) {
+    delete b;
+    return nullptr;
+  }
+  b->autorelease();
+  return b;
+}
+
+Button* Button::create(engine::Node* background, engine::Node* icon, Callback callback) {
+  Button* b = new Button();
+  if (!b->initWithSprite(background, icon, std::move(callback))) {
+    delete b;
+    return nullptr;
+  }
+  b->autorelease();
+  return b;
+}
+
+bool Button::initWithSpriteFrame(const char* frame, Callback callback) {
+  engine::Sprite* background = frame ? engine::Sprite::createWithFrameName(frame) : nullptr;
+  return background && initWithSprite(background, nullptr, std::move(callback));
+}
+
+bool Button::initWithSpriteFrame(const char* frame, const char* frame2, Callback callback) {
+  engine::Sprite* background = frame ? engine::Sprite::createWithFrameName(frame) : nullptr;
+  engine::Sprite* icon = frame2 ? engine::Sprite::createWithFrameName(frame2) : nullptr;
+  return background && icon && initWithSprite(background, icon, std::move(callback));
+}
+
+bool Button::initWithSprite(engine::Node* background, engine::Node* icon, Callback callback) {
+  if (!initWithCallback(std::move(callback))) return false;
+  if (background) {
+    background->setAnchor({0, 0});
+    background->setPosition(0, 0);
+    addChild(background);  // the content size is still zero: it stays at (0,0)
+    setContentSize(background->contentSize());
+  }
+  if (icon) addChild(icon);
+  return true;
+}
+
+void Button::addChild(engine::Node* child) {
+  if (!child) return;
+  add(child);
+  const engine::Size size = contentSize();
+  child->setPosition(size.width * 0.5f, size.height * 0.5f);
+}
+
+void Button::scaleTo(float target) {
+  stopActionsByTag(kScaleActionTag);
+  engine::Action* grow = engine::act::elasticOut(engine::act::scaleTo(0.7f, target), 0.2f);
+  grow->setTag(kScaleActionTag);
+  run(grow);
+}
+
+void Button::selected() {
+  quorvane::AppCore::Sound.playEffect("sound/menu.mp3");
+  scaleTo(1.25f * ScreenSolution::getScaleFitByStd());
+  engine::MenuItem::selected();
+}
+
+void Button::unselected() {
+  scaleTo(ScreenSolution::getScaleFitByStd());
+  engine::MenuItem::unselected();
+}
+
+Button* Button::addToMenu(engine::Menu* menu, int tag, Button* button) {
+  if (!menu || !button) return nullptr;
+  button->setTag(tag);
+  menu->addItem(button, 0, tag);
+  return button;
+}
+
+Button* Button::addToMenu(engine::Menu* menu, int tag, Button* button, engine::Node* icon) {
+  if (!addToMenu(menu, tag, button)) return nullptr;
+  if (icon) {
+    icon->setAnchor({0.5f, 0.5f});
+    const engine::Size size = button->contentSize();
+    icon->setPosition(size.width * 0.5f, size.height * 0.5f);
+    button->add(icon, 0, kIconTag);
+  }
+  return button;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// A full-screen layer that takes every touch while shown and reports its
+// buttons to the node that opened it through one registered callback.
+#include "core/Listener.h"
+#include "engine/scene/Layer.h"
+
+class DialogBase : public engine::Layer {
+ public:
+  static DialogBase* create();
+  ~DialogBase() override;
+
+  bool init() override;
+
+  // Subclasses build their content in show().
+  virtual void show() {}
+  virtual void close() {}
+  virtual void stPause() {}
+  virtual void stResume() {}
+  // The handler receives (this dialog, the pressed button).
+  virtual void registCallback(engine::Node* target, quorvane::CallBackND callback);
+  virtual void dialogResult(engine::Node* sender);
+
+  bool onTouchBegan(const engine::Touch& touch) override { return true; }
+
+  engine::Node* callbackTarget() const { return target_; }
+
+ protected:
+  DialogBase() = default;
+  template <class T, class... Args>
+  friend T* engine::makeNode(Args&&... args);
+
+ private:
+  engine::Node* target_ = nullptr;  // not retained: the opener outlives its dialog
+  quorvane::CallBackND callback_ = nullptr;
+};

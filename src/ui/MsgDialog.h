@@ -1,0 +1,31 @@
+#pragma once
+// The generic message box: a centred column of buttons, an optional message
+// above them and an optional close button in the top-right corner.
+#include "ui/DialogEx.h"
+
+class MsgDialog : public DialogEx {
+ public:
+  static constexpr int kExitTag = 111;
+
+  static MsgDialog* create();
+  ~MsgDialog() override;
+
+  // Replaces the message shown above the buttons (added at show()).
+  void setContentMsg(engine::Node* content);
+  engine::Node* contentMsg() const { return content_; }
+  void showExitButton();
+  Button* exitButton() const { return exit_; }
+
+  void show() override;
+  // Reports the button first; the close button then closes the top dialog.
+  void menuCallback(engine::Node* sender) override;
+
+ protected:
+  MsgDialog() = default;
+  template <class T, class... Args>
+  friend T* engine::makeNode(Args&&... args);
+
+ private:
+  engine::Node* content_ = nullptr;  // retained
+  Button* exit_ = nullptr;           // a menu item
+};

@@ -106,7 +106,7 @@ TEST_F(WidgetTest, ButtonClicksGrowsAndSettlesBackToTheFitScale) {
 
   EXPECT_EQ(Button::create("no_such.psd", nullptr), nullptr);
   EXPECT_EQ(Button::create("btn_bg_circle.psd", "no_such.psd", nullptr), nullptr);
-  Button* bare = Button::create(nullptr, nullptr, nullptr);
+  Button* bare = Button::create(static_cast<Node*>(nullptr), nullptr, nullptr);
   ASSERT_NE(bare, nullptr);
   bare->value(12);
   EXPECT_EQ(bare->value(), 12);
@@ -142,7 +142,7 @@ TEST_F(WidgetTest, LabelsFromTextsNumbersAndKeys) {
   LabelBmEx* wrapped = LabelBmEx::createText("the quick brown fox jumps", 100);
   EXPECT_GT(wrapped->lineCount(), 1u);
 
-  engine::FileSystem::get().setSearchRoots({fixturesDir()});  // no font there
+  ScreenSolution::imgStd = "no_such_set/";  // no font there
   EXPECT_EQ(LabelBmEx::createText("Fox"), nullptr);
 }
 

@@ -39,40 +39,43 @@ TEST_F(Behaviour, SightIsInclusiveForPreyAndStrictForEnemies) {
   GameSprite* fox = actor(control, 1);
   GameSprite* bear = actor(control, 2);
   ASSERT_FLOAT_EQ(wolf->eyeRadius(), 200);
-  placeAt(wolf, PointF(40, 240));
-  placeAt(fox, PointF(240, 240));
-  placeAt(bear, PointF(40, 40));
+  placeAt(wolf, PointF(40, 200));
+  placeAt(fox, PointF(240, 200));
+  placeAt(bear, PointF(40, 0));
   control->findPrey(wolf);
   EXPECT_EQ(wolf->prey(), fox);
   EXPECT_EQ(wolf->status(), GameSprite::kStateRun);
-  EXPECT_EQ(wolf->path(), std::vector<PointF>{PointF(280, 240)}) << "one waypoint of the route";
+  EXPECT_EQ(wolf->path(), std::vector<PointF>{centre(3, 2)}) << "one waypoint of the route";
   control->findEnemy(wolf);
   EXPECT_EQ(wolf->enemy(), nullptr);
-  placeAt(bear, PointF(40, 40.5f));
+  placeAt(bear, PointF(40, 0.5f));
   control->findEnemy(wolf);
   EXPECT_EQ(wolf->enemy(), bear);
   // Out of sight, the prey is dropped.
-  placeAt(fox, PointF(240.5f, 240));
+  placeAt(fox, PointF(240.5f, 200));
   control->findPrey(wolf);
   EXPECT_EQ(wolf->prey(), nullptr);
 }
 
 TEST_F(Behaviour, AHiddenFoxIsSensedOnlyBySmell) {
   GameControl* control = level(openRows(8, 5), {R"(<wolf pos="0,2" eye="250" nose="60"/>)",
-                                                R"(<fox pos="4,2"/>)", R"(<duck pos="7,0" eye="250" nose="60"/>)"});
+                                                R"(<fox pos="4,2"/>)", R"(<duck pos="7,0" eye="1" nose="60"/>)"});
   GameSprite* wolf = actor(control, 0);
   GameSprite* fox = actor(control, 1);
   GameSprite* duck = actor(control, 2);
   placeAt(wolf, PointF(40, 200));
-  fox->hidden(true);
+  // Placing first: a cell without cover uncovers whoever enters it.
   placeAt(fox, PointF(140, 200));
+  fox->hidden(true);
   control->findPrey(wolf);
   EXPECT_EQ(wolf->prey(), nullptr) << "well within sight, out of smell";
   placeAt(fox, PointF(88, 200));
+  fox->hidden(true);
   control->findPrey(wolf);
   EXPECT_EQ(wolf->prey(), fox) << "exactly at the smell radius";
 
-  // A duck fears a hidden fox only strictly within its smell radius.
+  // A duck fears a hidden fox only strictly within its smell radius (it
+  // is short-sighted, so the wolf does not count).
   placeAt(duck, PointF(88 + 48, 200));
   control->findEnemy(duck);
   EXPECT_EQ(duck->enemy(), nullptr);
@@ -98,17 +101,19 @@ TEST_F(Behaviour, AHunterNoticesEnemiesOnlyBySmell) {
 TEST_F(Behaviour, APreyBehindAWallIsDroppedUnlessAnotherIsReachable) {
   // The wall leaves only a route with two turns from GL (1, 0) to GL (1, 4).
   const std::vector<std::string> rows = {"........", "........", "#######.", "........", "........"};
-  GameControl* control = level(rows, {R"(<wolf pos="1,4" eye="1000"/>)", R"(<fox pos="1,0"/>)",
-                                      R"(<hunter pos="3,4" eye="1000"/>)"});
+  GameControl* control = level(rows, {R"(<wolf pos="1,4" eye="1000"/>)", R"(<fox pos="1,0"/>)"});
   GameSprite* wolf = actor(control, 0);
   GameSprite* fox = actor(control, 1);
-  auto* hunter = static_cast<HunterSprite*>(actor(control, 2));
   const PointF toward = centre(1, 1);
   wolf->prey(fox, &toward);
-  hunter->prey(fox);
   control->findPrey(wolf);
   EXPECT_EQ(wolf->prey(), nullptr);
-  control->findPrey(hunter);
+
+  GameControl* hunting = level(rows, {R"(<hunter pos="1,4" eye="1000"/>)", R"(<fox pos="1,0"/>)"});
+  auto* hunter = static_cast<HunterSprite*>(actor(hunting, 0));
+  fox = actor(hunting, 1);
+  hunter->prey(fox);
+  hunting->findPrey(hunter);
   EXPECT_EQ(hunter->prey(), fox) << "a hunter needs no path";
   EXPECT_EQ(hunter->status(), GameSprite::kStateIdle);
 

@@ -1,0 +1,258 @@
+// Three-slice frames: where the caps and bands go, and that frames stored
+// turned or trimmed in their sheet draw the same picture as upright ones.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "UiFixture.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
+#include "ui/ViewUtility.h"
+
+using engine::Node;
+using engine::Rect;
+using engine::Size;
+using engine::Sprite;
+using engine::Vec2;
+
+namespace {
+
+struct Piece {
+  float at;      // position along the length, inner node space
+  float length;  // content length
+  float texAt;   // where its texture rectangle starts along the image
+};
+
+std::vector<Piece> piecesAlongX(Sprite* frame) {
+  std::vector<Piece> out;
+  for (Node* child : frame->children()[0]->children()) {
+    auto* s = static_cast<Sprite*>(child);
+    out.push_back({s->x(), s->contentSize().width, s->frame()->rect().origin.x});
+  }
+  return out;
+}
+
+}  // namespace
+
+class ViewUtilityTest : public UiTest {};
+
+TEST_F(ViewUtilityTest, LoopHRepeatsTheBandAndEndsWithAPartialOne) {
+  // bg_cgray.psd: 80 x 50 at (2, 302) in the sheet; caps 25, band 30.
+  Sprite* frame = ViewUtility::viewLoopH("bg_cgray.psd", {200, 50}, 25, 25);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->contentSize(), Size(200, 50));
+  EXPECT_EQ(frame->anchor(), Vec2(0, 0));
+  EXPECT_EQ(frame->position(), Vec2(0, 0));
+  Node* inner = frame->children()[0];
+  EXPECT_FLOAT_EQ(inner->scale(), 1);
+  EXPECT_EQ(inner->contentSize(), Size(200, 50));
+
+  const std::vector<Piece> pieces = piecesAlongX(frame);
+  const float at[] = {0, 25, 55, 85, 115, 145, 175};
+  const float length[] = {25, 30, 30, 30, 30, 30, 25};
+  const float texAt[] = {2, 27, 27, 27, 27, 27, 57};
+  ASSERT_EQ(pieces.size(), 7u);
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    EXPECT_FLOAT_EQ(pieces[i].at, at[i]) << i;
+    EXPECT_FLOAT_EQ(pieces[i].length, length[i]) << i;
+    EXPECT_FLOAT_EQ(pieces[i].texAt, texAt[i]) << i;
+  }
+}
+
+TEST_F(ViewUtilityTest, LoopHScalesToTheRequestedHeight) {
+  Sprite* frame = ViewUtility::viewLoopH("bg_cgray.psd", {300, 100}, 25, 25);
+  Node* inner = frame->children()[0];
+  EXPECT_FLOAT_EQ(inner->scale(), 2);
+  EXPECT_EQ(inner->contentSize(), Size(150, 50)) << "L = 300 * 50 / 100";
+  const std::vector<Piece> pieces = piecesAlongX(frame);
+  ASSERT_EQ(pieces.size(), 6u);  // cap, 3 bands, a partial of 10, cap
+  EXPECT_FLOAT_EQ(pieces[4].at, 115);
+  EXPECT_FLOAT_EQ(pieces[4].length, 10);
+  EXPECT_FLOAT_EQ(pieces[5].at, 125);
+  EXPECT_EQ(ViewUtility::viewLoopH("no_such.psd", {300, 100}, 25, 25), nullptr);
+}
+
+TEST_F(ViewUtilityTest, ScaleHStretchesOneBand) {
+  Sprite* frame = ViewUtility::viewScaleH("bg_cgray.psd", {200, 50}, 25, 25);
+  ASSERT_NE(frame, nullptr);
+  const std::vector<Node*>& pieces = frame->children()[0]->children();
+  ASSERT_EQ(pieces.size(), 3u);
+  EXPECT_FLOAT_EQ(pieces[0]->x(), 0);
+  EXPECT_FLOAT_EQ(pieces[1]->x(), 25);
+  EXPECT_FLOAT_EQ(pieces[1]->scaleX(), 5) << "150 / 30";
+  EXPECT_FLOAT_EQ(pieces[1]->scaleY(), 1);
+  EXPECT_FLOAT_EQ(pieces[2]->x(), 175);
+}
+
+TEST_F(ViewUtilityTest, LoopVStacksFromTheBottomCapUp) {
+  // dlg_bg.psd: 400 x 68 at (78, 156); caps 14, band 40.
+  Sprite* frame = ViewUtility::viewLoopV("dlg_bg.psd", {400, 200}, 14, 14);
+  ASSERT_NE(frame, nullptr);
+  const std::vector<Node*>& pieces = frame->children()[0]->children();
+  const float at[] = {0, 14, 54, 94, 134, 174, 186};
+  const float height[] = {14, 40, 40, 40, 40, 12, 14};
+  // Texture rows (top-left origin): bottom cap, band (partial too), top cap.
+  const float texTop[] = {156 + 54, 170, 170, 170, 170, 170, 156};
+  ASSERT_EQ(pieces.size(), 7u);
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    auto* s = static_cast<Sprite*>(pieces[i]);
+    EXPECT_FLOAT_EQ(s->y(), at[i]) << i;
+    EXPECT_FLOAT_EQ(s->contentSize().height, height[i]) << i;
+    EXPECT_FLOAT_EQ(s->frame()->rect().origin.y, texTop[i]) << i;
+    EXPECT_FLOAT_EQ(s->x(), 0);
+  }
+}
+
+// --- the same frames stored upright, turned and trimmed -------------------
+
+namespace {
+
+engine::Color4 bandColour(int x, int y) {  // the 80 x 50 test image, y down
+  return {static_cast<uint8_t>(40 + 2 * x), static_cast<uint8_t>(30 + 4 * y),
+          static_cast<uint8_t>(x < 25 ? 60 : (x < 55 ? 140 : 230)), 255};
+}
+
+bool sparse(int x, int y) { return x < 20 || y >= 40; }  // transparent there
+
+// band.png upright, band_turned.png stored turned clockwise, band_sparse.png
+// with transparent parts, band_trimmed.png the same with those parts cut off.
+bool writeSheetTexture(const std::string& path) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return false;
+  SDL_FillRect(s, nullptr, 0);
+  auto put = [s](int x, int y, engine::Color4 c) {
+    auto* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + 4 * x;
+    p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+  };
+  for (int y = 0; y < 50; ++y) {
+    for (int x = 0; x < 80; ++x) {
+      const engine::Color4 c = bandColour(x, y);
+      put(x, y, c);
+      put(49 - y, 60 + x, c);  // turned clockwise into a 50 x 80 region
+      if (!sparse(x, y)) {
+        put(100 + x, y, c);
+        put(100 + (x - 20), 60 + y, c);
+      }
+    }
+  }
+  const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+const char* const kSheet = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>frames</key><dict>
+<key>band.png</key><dict><key>frame</key><string>{{0,0},{80,50}}</string><key>offset</key><string>{0,0}</string><key>rotated</key><false/><key>sourceSize</key><string>{80,50}</string></dict>
+<key>band_turned.png</key><dict><key>frame</key><string>{{0,60},{80,50}}</string><key>offset</key><string>{0,0}</string><key>rotated</key><true/><key>sourceSize</key><string>{80,50}</string></dict>
+<key>band_sparse.png</key><dict><key>frame</key><string>{{100,0},{80,50}}</string><key>offset</key><string>{0,0}</string><key>rotated</key><false/><key>sourceSize</key><string>{80,50}</string></dict>
+<key>band_trimmed.png</key><dict><key>frame</key><string>{{100,60},{60,40}}</string><key>offset</key><string>{10,5}</string><key>rotated</key><false/><key>sourceSize</key><string>{80,50}</string></dict>
+</dict><key>metadata</key><dict><key>textureFileName</key><string>bands.png</string></dict></dict></plist>
+)";
+
+struct Pixels {
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;
+  const uint8_t* at(int x, int yUp) const { return &rgba[static_cast<size_t>(4 * ((h - 1 - yUp) * w + x))]; }
+};
+
+bool readPixels(const std::string& path, Pixels& out) {
+  SDL_Surface* raw = IMG_Load(path.c_str());
+  if (!raw) return false;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  if (!s) return false;
+  out.w = s->w;
+  out.h = s->h;
+  out.rgba.resize(static_cast<size_t>(4 * s->w * s->h));
+  for (int y = 0; y < s->h; ++y)
+    std::memcpy(&out.rgba[static_cast<size_t>(4 * y * s->w)],
+                static_cast<uint8_t*>(s->pixels) + y * s->pitch, static_cast<size_t>(4 * s->w));
+  SDL_FreeSurface(s);
+  return true;
+}
+
+// Pixels of the two w x h window areas at a and b that differ.
+int differingPixels(const Pixels& p, Vec2 a, Vec2 b, int w, int h) {
+  int differ = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint8_t* pa = p.at(static_cast<int>(a.x) + x, static_cast<int>(a.y) + y);
+      const uint8_t* pb = p.at(static_cast<int>(b.x) + x, static_cast<int>(b.y) + y);
+      for (int c = 0; c < 3; ++c)
+        if (std::abs(pa[c] - pb[c]) > 2) {
+          ++differ;
+          break;
+        }
+    }
+  return differ;
+}
+
+}  // namespace
+
+class StoredFramesTest : public UiTest {
+ public:
+  StoredFramesTest() : UiTest(EngineBackend::Surface) {}
+
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    const char* tmp = std::getenv("TMPDIR");
+    char pattern[256];
+    std::snprintf(pattern, sizeof pattern, "%s/kestrune-ui-bands-XXXXXX", tmp && *tmp ? tmp : "/tmp");
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    std::ofstream(dir_ + "/bands.plist") << kSheet;
+    ASSERT_TRUE(writeSheetTexture(dir_ + "/bands.png"));
+    engine::FileSystem::get().setSearchRoots({dir_});
+    ASSERT_TRUE(engine::SpriteFrameCache::get().addSheet("bands.plist"));
+  }
+  void TearDown() override {
+    std::system(("rm -rf '" + dir_ + "'").c_str());
+    UiTest::TearDown();
+  }
+  // Each builder, for each stored form, in its own row of the window.
+  Pixels render(const char* const* names, int count) {
+    scene->add(engine::ColorLayer::create({0, 0, 0, 255}));
+    for (int i = 0; i < count; ++i) {
+      const float x = 20 + 250.0f * static_cast<float>(i);
+      place(ViewUtility::viewLoopH(names[i], {230, 75}, 25, 25), x, 20);
+      place(ViewUtility::viewScaleH(names[i], {230, 75}, 25, 25), x, 120);
+      place(ViewUtility::viewLoopV(names[i], {60, 200}, 12, 12), x, 220);
+    }
+    step();
+    Pixels p;
+    const std::string shot = dir_ + "/bands_shot.png";
+    EXPECT_TRUE(director().backend()->saveScreenshot(shot));
+    EXPECT_TRUE(readPixels(shot, p));
+    return p;
+  }
+  void place(Sprite* frame, float x, float y) {
+    ASSERT_NE(frame, nullptr);
+    frame->setPosition(x, y);
+    scene->add(frame);
+  }
+
+  std::string dir_;
+};
+
+TEST_F(StoredFramesTest, TurnedFramesDrawLikeUprightOnes) {
+  const char* const names[] = {"band.png", "band_turned.png"};
+  const Pixels p = render(names, 2);
+  ASSERT_EQ(p.w, 800);
+  const uint8_t* inside = p.at(20 + 100, 20 + 30);
+  EXPECT_GT(inside[0] + inside[1], 0) << "the frame was drawn";
+  for (float y : {20.0f, 120.0f}) EXPECT_EQ(differingPixels(p, {20, y}, {270, y}, 230, 75), 0) << y;
+  EXPECT_EQ(differingPixels(p, {20, 220}, {270, 220}, 60, 200), 0);
+}
+
+TEST_F(StoredFramesTest, TrimmedFramesDrawLikeTheirUntrimmedImage) {
+  const char* const names[] = {"band_sparse.png", "band_trimmed.png"};
+  const Pixels p = render(names, 2);
+  for (float y : {20.0f, 120.0f}) EXPECT_EQ(differingPixels(p, {20, y}, {270, y}, 230, 75), 0) << y;
+  EXPECT_EQ(differingPixels(p, {20, 220}, {270, 220}, 60, 200), 0);
+}

@@ -247,7 +247,11 @@ void GameControl::setGameStatus(int status) {
       AppCore::Sound.pause();
       break;
     case kPlaying:
-      for (engine::Ref* r : *sprites_) static_cast<GameSprite*>(r)->doPlay();
+      // Undo the pause of the actor nodes too, or they would stay paused.
+      for (engine::Ref* r : *sprites_) {
+        static_cast<GameSprite*>(r)->resume();
+        static_cast<GameSprite*>(r)->doPlay();
+      }
       AppCore::Sound.resume();
       break;
     case kStopped:

@@ -1,5 +1,7 @@
 #include "ui/ViewPage.h"
 
+#include <algorithm>
+
 #include "core/ScreenSolution.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Sprite.h"

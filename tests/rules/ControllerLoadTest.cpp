@@ -76,14 +76,18 @@ TEST_F(ControllerLoad, ReadsProfileCountersActorsAndTheirValues) {
 }
 
 TEST_F(ControllerLoad, ALevelThatCannotBeBuiltStartsNothing) {
+  constexpr const char* kMap =
+      "<level><bg matrix=\"2,2\" imgSheet=\"tiles_meadow.plist\"/><map><fox>1|1|1|1</fox></map>";
   struct Case {
     const char* what;
     std::string text;
   } cases[] = {
       {"not well-formed", "<level><bg"},
-      {"no sprite element", "<level><bg matrix=\"2,2\" imgSheet=\"tiles_meadow.plist\"/><map><fox>1|1|1|1</fox></map></level>"},
-      {"sprite without a sheet", "<level><bg matrix=\"2,2\" imgSheet=\"tiles_meadow.plist\"/><map><fox>1|1|1|1</fox></map><sprite><fox/></sprite></level>"},
-      {"a grid of the wrong size", "<level><bg matrix=\"2,2\" imgSheet=\"tiles_meadow.plist\"/><map><fox>1|1|1</fox></map><sprite imgSheet=\"actors.plist\"><fox/></sprite></level>"},
+      {"no sprite element", std::string(kMap) + "</level>"},
+      {"sprite without a sheet", std::string(kMap) + "<sprite><fox/></sprite></level>"},
+      {"a grid of the wrong size",
+       "<level><bg matrix=\"2,2\" imgSheet=\"tiles_meadow.plist\"/><map><fox>1|1|1</fox></map>"
+       "<sprite imgSheet=\"actors.plist\"><fox/></sprite></level>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -259,6 +263,7 @@ TEST_F(ControllerLoad, GameStatusReachesActorsAndSound) {
   audio().clearCalls();
   control->setGameStatus(GameControl::kPlaying);
   EXPECT_FALSE(control->paused());
+  EXPECT_FALSE(actor(control, 0)->paused());
   EXPECT_EQ(ops(), (std::vector<std::string>{"resumeAllEffects", "resumeMusic"}));
   control->setGameStatus(GameControl::kStopped);
   EXPECT_FALSE(control->isScheduled("doUpdate"));
@@ -286,6 +291,34 @@ TEST_F(ControllerLoad, BaseStatusTransitions) {
       EXPECT_EQ(base->paused(), c.expected == 2);
     }
   }
+}
+
+}  // namespace
+}  // namespace rulestest
+
+namespace rulestest {
+namespace {
+
+TEST_F(ControllerLoad, TheScreenTakesOnlyTheFirstEndOfALevel) {
+  writeLevel(1, quotaLevel(R"(totalTime="60" ducks="1")").xml());
+  GameLayer* screen = GameLayer::create(kWindowSize);
+  scene_->add(screen);
+  ASSERT_TRUE(screen->loadGame(1));
+  GameControl* first = screen->controller();
+  screen->levelCompleted(1, 10);
+  screen->levelUncompleted(1, 10);
+  EXPECT_TRUE(screen->levelOver());
+  EXPECT_TRUE(screen->levelWon());
+  EXPECT_EQ(first->gameStatus(), GameControl::kStopped);
+
+  // Playing again builds a new controller, whose end counts afresh.
+  ASSERT_TRUE(screen->loadGame(1));
+  EXPECT_NE(screen->controller(), first);
+  EXPECT_EQ(first->parent(), nullptr);
+  EXPECT_FALSE(screen->levelOver());
+  screen->levelUncompleted(1, 0);
+  EXPECT_FALSE(screen->levelWon());
+  stepFrames(2);  // the old controller goes without trouble
 }
 
 }  // namespace

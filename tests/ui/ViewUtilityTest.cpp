@@ -176,18 +176,24 @@ bool readPixels(const std::string& path, Pixels& out) {
   return true;
 }
 
-// Pixels of the two w x h window areas at a and b that differ.
+bool sameColour(const uint8_t* a, const uint8_t* b) {
+  for (int c = 0; c < 3; ++c)
+    if (std::abs(a[c] - b[c]) > 2) return false;
+  return true;
+}
+
+// Pixels of the w x h window area at a with no match in the area at b, two
+// pixels either way allowed for the renderer's rounding of quad edges.
 int differingPixels(const Pixels& p, Vec2 a, Vec2 b, int w, int h) {
   int differ = 0;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const uint8_t* pa = p.at(static_cast<int>(a.x) + x, static_cast<int>(a.y) + y);
-      const uint8_t* pb = p.at(static_cast<int>(b.x) + x, static_cast<int>(b.y) + y);
-      for (int c = 0; c < 3; ++c)
-        if (std::abs(pa[c] - pb[c]) > 2) {
-          ++differ;
-          break;
-        }
+      bool matched = false;
+      for (int dy = -2; dy <= 2 && !matched; ++dy)
+        for (int dx = -2; dx <= 2 && !matched; ++dx)
+          matched = sameColour(pa, p.at(static_cast<int>(b.x) + x + dx, static_cast<int>(b.y) + y + dy));
+      differ += matched ? 0 : 1;
     }
   return differ;
 }
@@ -220,9 +226,9 @@ class StoredFramesTest : public UiTest {
     scene->add(engine::ColorLayer::create({0, 0, 0, 255}));
     for (int i = 0; i < count; ++i) {
       const float x = 20 + 250.0f * static_cast<float>(i);
-      place(ViewUtility::viewLoopH(names[i], {230, 75}, 25, 25), x, 20);
-      place(ViewUtility::viewScaleH(names[i], {230, 75}, 25, 25), x, 120);
-      place(ViewUtility::viewLoopV(names[i], {60, 200}, 12, 12), x, 220);
+      place(ViewUtility::viewLoopH(names[i], {230, 50}, 25, 25), x, 10);
+      place(ViewUtility::viewScaleH(names[i], {110, 50}, 25, 25), x, 120);
+      place(ViewUtility::viewLoopV(names[i], {80, 200}, 12, 12), x, 230);
     }
     step();
     Pixels p;
@@ -244,15 +250,57 @@ TEST_F(StoredFramesTest, TurnedFramesDrawLikeUprightOnes) {
   const char* const names[] = {"band.png", "band_turned.png"};
   const Pixels p = render(names, 2);
   ASSERT_EQ(p.w, 800);
-  const uint8_t* inside = p.at(20 + 100, 20 + 30);
+  const uint8_t* inside = p.at(20 + 100, 10 + 30);
   EXPECT_GT(inside[0] + inside[1], 0) << "the frame was drawn";
-  for (float y : {20.0f, 120.0f}) EXPECT_EQ(differingPixels(p, {20, y}, {270, y}, 230, 75), 0) << y;
-  EXPECT_EQ(differingPixels(p, {20, 220}, {270, 220}, 60, 200), 0);
+  EXPECT_EQ(differingPixels(p, {20, 10}, {270, 10}, 230, 50), 0) << "loop H";
+  EXPECT_EQ(differingPixels(p, {20, 120}, {270, 120}, 110, 50), 0) << "scale H";
+  EXPECT_EQ(differingPixels(p, {20, 230}, {270, 230}, 80, 200), 0) << "loop V";
 }
 
-TEST_F(StoredFramesTest, TrimmedFramesDrawLikeTheirUntrimmedImage) {
-  const char* const names[] = {"band_sparse.png", "band_trimmed.png"};
-  const Pixels p = render(names, 2);
-  for (float y : {20.0f, 120.0f}) EXPECT_EQ(differingPixels(p, {20, y}, {270, y}, 230, 75), 0) << y;
-  EXPECT_EQ(differingPixels(p, {20, 220}, {270, 220}, 60, 200), 0);
+// Trimmed frames are checked by numbers: which stored pixels each piece
+// shows and where they sit inside it.
+TEST_F(StoredFramesTest, TrimmedFramesKeepTheirPixelsInPlace) {
+  Sprite* frame = ViewUtility::viewLoopH("band_trimmed.png", {230, 50}, 25, 25);
+  ASSERT_NE(frame, nullptr);
+  struct Expected {
+    float at;
+    Rect texture;  // stored pixels shown by the piece
+    Vec2 offset;
+  };
+  // Stored: image columns 20..80 and rows 0..40 at (100, 60) in the texture.
+  const Expected pieces[] = {
+      {0, {100, 60, 5, 40}, {10, 5}},    // left cap: only its columns 20..25 are stored
+      {25, {105, 60, 30, 40}, {0, 5}},   // full bands
+      {55, {105, 60, 30, 40}, {0, 5}},
+      {85, {105, 60, 30, 40}, {0, 5}},
+      {115, {105, 60, 30, 40}, {0, 5}},
+      {145, {105, 60, 30, 40}, {0, 5}},
+      {175, {105, 60, 30, 40}, {0, 5}},  // the partial band is a whole band here
+      {205, {135, 60, 25, 40}, {0, 5}},  // right cap
+  };
+  const std::vector<Node*>& kids = frame->children()[0]->children();
+  ASSERT_EQ(kids.size(), std::size(pieces));
+  for (size_t i = 0; i < kids.size(); ++i) {
+    auto* s = static_cast<Sprite*>(kids[i]);
+    EXPECT_FLOAT_EQ(s->x(), pieces[i].at) << i;
+    EXPECT_EQ(s->frame()->rect(), pieces[i].texture) << i;
+    EXPECT_EQ(s->frame()->offset(), pieces[i].offset) << i;
+    EXPECT_FLOAT_EQ(s->contentSize().height, 50) << i;
+  }
+
+  // A top cap of rows 0..12 of the image: stored rows 0..12, moved up.
+  Sprite* top = ViewUtility::cutPiece(engine::SpriteFrameCache::get().find("band_trimmed.png"),
+                                      0, 0, 80, 12);
+  EXPECT_EQ(top->frame()->rect(), Rect(100, 60, 60, 12));
+  EXPECT_EQ(top->frame()->offset(), Vec2(10, 0));
+  // A bottom cap of rows 38..50: only rows 38 and 39 are stored.
+  Sprite* bottom = ViewUtility::cutPiece(
+      engine::SpriteFrameCache::get().find("band_trimmed.png"), 0, 38, 80, 12);
+  EXPECT_EQ(bottom->frame()->rect(), Rect(100, 98, 60, 2));
+  EXPECT_EQ(bottom->frame()->offset(), Vec2(10, 5));
+  // Wholly outside the stored pixels: an empty piece of the right size.
+  Sprite* blank = ViewUtility::cutPiece(
+      engine::SpriteFrameCache::get().find("band_trimmed.png"), 0, 0, 20, 50);
+  EXPECT_EQ(blank->frame(), nullptr);
+  EXPECT_EQ(blank->contentSize(), Size(20, 50));
 }

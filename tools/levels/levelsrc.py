@@ -10,6 +10,8 @@ import os
 import re
 from xml.sax.saxutils import quoteattr
 
+import landscape
+
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 SOURCE_DIR = os.path.join(ROOT, "art", "levels")
 LEVEL_DIR = os.path.join(ROOT, "assets", "level")
@@ -53,12 +55,6 @@ DEFAULT_STATS = {
 }
 STAT_KEYS = ("vwalk", "vrun", "eye", "nose", "power")
 
-DECO_BY_THEME = {
-    "meadow": ["flowers", "flowers", "pebbles", "mushrooms"],
-    "forest": ["leaves", "mushrooms", "leaves", "pebbles"],
-    "marsh": ["pebbles", "flowers", "leaves", "pebbles"],
-}
-
 # Walkability by terrain class; "swim", "traps" and "range" lines of a source refine it.
 COVER_VALUE = 3
 
@@ -88,6 +84,7 @@ class Level:
         self.actors = []
         self.holes = {}           # (c, r) -> (c, r) link
         self.notes = []
+        self.paths = []           # waypoint lists of the dirt paths, for the look only
 
     @property
     def cols(self):
@@ -199,6 +196,12 @@ def parse_source(text, number, name="<source>"):
             # link: C,R C,R  one-way hole (the pairs of digits on the map link both ways)
             a, b = value.split()
             lv.holes[_parse_cell(a, where)] = _parse_cell(b, where)
+        elif key == "path":
+            # path: C,R C,R ...  a dirt path winding over open ground through these cells
+            cells = [_parse_cell(p, where) for p in value.split()]
+            if len(cells) < 2:
+                raise SourceError(f"{where}: a path needs at least two cells")
+            lv.paths.append((cells, where))
         elif key == "note":
             lv.notes.append(value)
         else:
@@ -226,6 +229,11 @@ def parse_source(text, number, name="<source>"):
             lv.holes.setdefault(b, a)
         elif not all(cell in lv.holes for cell in cells):
             raise SourceError(f"{name}: hole {ch} needs a partner or a 'link:' line")
+    for cells, where in lv.paths:
+        for c, r in cells:
+            if not (0 <= c < width and 0 <= r < len(lv.rows)) or lv.terrain(c, r) not in (GROUND, PATH, DECO):
+                raise SourceError(f"{where}: path cell {c},{r} is not open ground")
+    lv.paths = [cells for cells, _ in lv.paths]
     for (c, r), kv, where in overrides:
         hit = [a for a in lv.actors if (a.col, a.row) == (c, r)]
         if not hit:
@@ -282,17 +290,6 @@ def grid(lv, kind):
 
 # ---------------------------------------------------------------- tiles
 
-def _hash(*xs):
-    """Stable per-cell noise, so the ground variants do not form stripes."""
-    h = 0x9E3779B9
-    for x in xs:
-        h = (h ^ (x & 0xFFFFFFFF)) * 0x85EBCA6B & 0xFFFFFFFF
-        h ^= h >> 13
-        h = h * 0xC2B2AE35 & 0xFFFFFFFF
-        h ^= h >> 16
-    return h
-
-
 def _path_tile(mask):
     """Tile and transform for a path cell from its N, E, S, W neighbours (bits 1, 2, 4, 8)."""
     n, e, s, w = (bool(mask & b) for b in (1, 2, 4, 8))
@@ -348,37 +345,27 @@ def _water_tile(lv, c, r):
 
 
 def tiles(lv):
-    """Drawing layers: {layer: [(frame, c, r, trans)]} with layer 0 ground, 1 paths and decoration,
-    2 obstacles and cover; plus the special cells [(element, attrs)]."""
+    """Drawing layers: {layer: [(frame, c, r, trans)]} with layer 0 ground, 1 paths and details,
+    2 obstacles and cover; plus the special cells [(element, attrs)]. The look of each cell
+    comes from the landscape dressing; its terrain class alone decides the grids."""
     th = lv.theme
+    look = landscape.dress(lv, lv.terrain, lambda c, r: TERRAIN[lv.rows[r][c]][1:])
     layers = {0: [], 1: [], 2: []}
     special = []
     for r in range(lv.nrows):
         for c in range(lv.cols):
-            h = _hash(lv.number, c, r)
-            layers[0].append((f"{th}_grass_{'abcd'[h % 4]}.psd", c, r, 0))
-            ch = lv.rows[r][c]
+            name, tr = look.ground(c, r)
+            layers[0].append((f"{th}_{name}.psd", c, r, tr))
             t = lv.terrain(c, r)
-            if t == PATH:
-                mask = 0
-                for bit, (dc, dr) in zip((1, 2, 4, 8), ((0, -1), (1, 0), (0, 1), (-1, 0))):
-                    cc, rr = c + dc, r + dr
-                    inside = 0 <= cc < lv.cols and 0 <= rr < lv.nrows
-                    if inside and lv.terrain(cc, rr) == PATH:
-                        mask |= bit
-                    elif not inside:
-                        # a path that meets the edge runs on beyond it
-                        oc, orr = c - dc, r - dr
-                        if 0 <= oc < lv.cols and 0 <= orr < lv.nrows and lv.terrain(oc, orr) == PATH:
-                            mask |= bit
-                name, tr = _path_tile(mask)
+            if (c, r) in look.paths:
+                name, tr = _path_tile(look.path_mask(c, r))
                 layers[1].append((f"{th}_{name}.psd", c, r, tr))
-            elif t == DECO:
-                deco = DECO_BY_THEME[th][(h >> 8) % 4]
-                layers[1].append((f"{th}_{deco}.psd", c, r, 0))
-            elif t in (OBSTACLE, COVER):
-                _, tile, tr = TERRAIN[ch]
-                layers[2].append((f"{th}_{tile}.psd", c, r, tr))
+            elif (c, r) in look.details:
+                name, tr = look.details[(c, r)]
+                layers[1].append((f"{th}_{name}.psd", c, r, tr))
+            if t in (OBSTACLE, COVER):
+                name, tr = look.skin(c, r)
+                layers[2].append((f"{th}_{name}.psd", c, r, tr))
             elif t == WATER:
                 frame, tr = _water_tile(lv, c, r)
                 special.append((frame, {"pos": f"{c},{r}", "trans": str(tr), "layer": "1"}))

@@ -69,8 +69,9 @@ void RendererBackend::drawGeometry(Texture* texture, const Vertex* vertices, int
 }
 
 // Quads come from the canvas as corners bl, br, tl, tr with indices 0 1 2 2 1
-// 3. Straight rectangles stay in the batch (SDL copies them itself); turned
-// or mirrored ones are copied here, between the runs of triangles around them.
+// 3. Axis-aligned ones are copied here, between the runs of triangles around
+// them: SDL's own rectangle shortcut truncates position and size separately,
+// which leaves one-pixel gaps between neighbours at fractional edges.
 void RendererBackend::drawSoftware(SDL_Texture* handle, int textureWidth, int textureHeight,
                                    const int* indices, int indexCount) {
   const int vertexCount = static_cast<int>(scratch_.size());
@@ -82,8 +83,7 @@ void RendererBackend::drawSoftware(SDL_Texture* handle, int textureWidth, int te
         q[4] != b + 1 || q[5] != b + 3)
       continue;
     AxisQuad quad;
-    if (!readAxisQuad(&scratch_[static_cast<size_t>(b)], textureWidth, textureHeight, quad) ||
-        quad.straight())
+    if (!readAxisQuad(&scratch_[static_cast<size_t>(b)], textureWidth, textureHeight, quad))
       continue;
     if (i > runStart)
       SDL_RenderGeometry(renderer_, handle, scratch_.data(), vertexCount, indices + runStart,
@@ -99,8 +99,17 @@ void RendererBackend::drawSoftware(SDL_Texture* handle, int textureWidth, int te
 void RendererBackend::copyQuad(SDL_Texture* handle, const AxisQuad& quad) {
   SDL_SetTextureColorMod(handle, quad.color.r, quad.color.g, quad.color.b);
   SDL_SetTextureAlphaMod(handle, quad.color.a);
-  SDL_RenderCopyExF(renderer_, handle, &quad.source, &quad.target, quad.angle(), nullptr,
-                    quad.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  if (quad.straight()) {
+    // Rounded edges: quads that share an edge share the pixel boundary.
+    const SDL_FRect& t = quad.target;
+    const int x0 = static_cast<int>(std::lround(t.x)), y0 = static_cast<int>(std::lround(t.y));
+    const SDL_Rect target{x0, y0, static_cast<int>(std::lround(t.x + t.w)) - x0,
+                          static_cast<int>(std::lround(t.y + t.h)) - y0};
+    if (target.w > 0 && target.h > 0) SDL_RenderCopy(renderer_, handle, &quad.source, &target);
+  } else {
+    SDL_RenderCopyExF(renderer_, handle, &quad.source, &quad.target, quad.angle(), nullptr,
+                      quad.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  }
   SDL_SetTextureColorMod(handle, 255, 255, 255);
   SDL_SetTextureAlphaMod(handle, 255);
 }

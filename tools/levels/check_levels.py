@@ -476,9 +476,30 @@ SELF_TEST_CASES = [
 ]
 
 
+def _game_data(xml):
+    """Everything of a document but its pictures: root, special cells, grids and actors."""
+    root = ET.fromstring(xml)
+    return [root.attrib] + [ET.tostring(root.find(tag)) for tag in ("special", "map", "sprite")]
+
+
+def dressing_failures():
+    """Paths and details are for the eye only: they must leave the game data as it is,
+    and a path may not be laid over a closed cell."""
+    failures = []
+    dressed = FIXTURE.replace("map:", "path: 0,2 4,0 6,2\npath: 3,3 3,0\nmap:")
+    if _game_data(levelsrc.to_xml(levelsrc.parse_source(dressed, 99, "fixture"))) != _game_data(_fixture()):
+        failures.append("laying paths changed the game data of the fixture")
+    try:
+        levelsrc.parse_source(FIXTURE.replace("map:", "path: 0,0 6,1\nmap:"), 99, "fixture")
+        failures.append("a path ending on a rock was accepted")
+    except levelsrc.SourceError:
+        pass
+    return failures
+
+
 def self_test():
     base = _fixture()
-    failures = []
+    failures = dressing_failures()
     base_errors = check_text(base)
     if base_errors:
         failures.append(f"the valid fixture is refused: {base_errors}")
@@ -492,7 +513,7 @@ def self_test():
             failures.append(f"{name}: expected a refusal mentioning {expected!r}, got {errors}")
     for f in failures:
         print(f"self-test FAILED: {f}")
-    cases = len(SELF_TEST_CASES) + 1
+    cases = len(SELF_TEST_CASES) + 3
     print(f"self-test: {cases - len(failures)} passed, {len(failures)} failed")
     return not failures
 

@@ -45,8 +45,10 @@ bool readAxisQuad(const SDL_Vertex corners[4], int textureWidth, int textureHeig
   Dir across = edgeDir(bl.position, br.position);
   Dir up = edgeDir(bl.position, tl.position);
   if (across == Dir{} || up == Dir{} || (across.x != 0) == (up.x != 0)) return false;
-  if (tr.position.x != br.position.x + tl.position.x - bl.position.x ||
-      tr.position.y != br.position.y + tl.position.y - bl.position.y)
+  // Compare the two side edges rather than summing corners: for a true
+  // rectangle both subtract identical values, so float rounding cannot differ.
+  if (tr.position.x - br.position.x != tl.position.x - bl.position.x ||
+      tr.position.y - br.position.y != tl.position.y - bl.position.y)
     return false;
 
   // The texture rectangle: u and v each change along exactly one edge.

@@ -126,8 +126,10 @@ float Utility::toFloat(const std::string& text) {
 float Utility::abs(float x) { return x >= 0 ? x : -x; }
 
 int Utility::round(float x) {
-  if (x > 0) return static_cast<int>(x + 0.5f);
-  if (x < 0) return static_cast<int>(x - 0.5f);
+  // In double: a float sum would itself round, e.g. 0.49999997f + 0.5f == 1.
+  const double v = x;
+  if (v > 0) return static_cast<int>(v + 0.5);
+  if (v < 0) return static_cast<int>(v - 0.5);
   return 0;
 }
 

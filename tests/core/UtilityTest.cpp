@@ -81,7 +81,9 @@ TEST(UtilityNumbers, ToTextAndBack) {
 TEST(UtilityNumbers, RoundTakesHalvesAwayFromZero) {
   struct Case { float x; int rounded; };
   const Case cases[] = {{0, 0},   {-0.4f, 0},  {0.4f, 0},   {0.5f, 1},   {-0.5f, -1},
-                        {2.5f, 3}, {-2.5f, -3}, {-1.5f, -2}, {1.49f, 1}, {-7.6f, -8}};
+                        {2.5f, 3}, {-2.5f, -3}, {-1.5f, -2}, {1.49f, 1}, {-7.6f, -8},
+                        // just below a half, and odd values past 2^23, where float sums round
+                        {0.49999997f, 0}, {-0.49999997f, 0}, {8388609.0f, 8388609}, {-8388609.0f, -8388609}};
   for (const Case& c : cases) EXPECT_EQ(Utility::round(c.x), c.rounded) << c.x;
 }
 

@@ -3,13 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <map>
 #include <string>
 
 #include "anim/GameAnimations.h"
 #include "anim/SpriteManager.h"
 #include "engine/services/FileSystem.h"
+#include "support/BenchSupport.h"
 
 namespace {
 
@@ -40,30 +39,11 @@ void BM_LoadGameSet(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadGameSet)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time so the ratio can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        times[run.benchmark_name()] = run.GetAdjustedRealTime();
-      }
-    }
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  engine::FileSystem::get().setSearchRoots({std::string(KESTRUNE_SOURCE_DIR) + "/assets"});
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  const double bare = reporter.times["BM_ReadGameSetBytes"];
-  const double ours = reporter.times["BM_LoadGameSet"];
-  if (bare > 0 && ours > 0) std::printf("load / bare read: %.2f\n", ours / bare);
+  engine::FileSystem::get().setSearchRoots({benchsupport::assetsDir()});
+  auto times = benchsupport::runBenchmarks(argc, argv);
+  benchsupport::printRatio("load / bare read", times["BM_LoadGameSet"], times["BM_ReadGameSetBytes"]);
   return 0;
 }

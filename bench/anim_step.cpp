@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/FileSystem.h"
+#include "support/BenchSupport.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ void countParts(quorvane::SpriteAEElement* part, size_t& parts) {
 
 bool setUp() {
   engine::Director::get().setBackend(engine::makeNullBackend({800, 480}));
-  engine::FileSystem::get().setSearchRoots({std::string(KESTRUNE_SOURCE_DIR) + "/assets"});
+  engine::FileSystem::get().setSearchRoots({benchsupport::assetsDir()});
   auto& frames = engine::SpriteFrameCache::get();
   if (!frames.addSheet(kFolder + "sprite.plist") || !frames.addSheet(kFolder + "actors.plist")) return false;
   bench = new Bench();
@@ -95,19 +95,6 @@ void BM_StepPlayingSprites(benchmark::State& state) {
 }
 BENCHMARK(BM_StepPlayingSprites)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        times[run.benchmark_name()] = run.GetAdjustedRealTime();
-      }
-    }
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -115,13 +102,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "anim_step: the animation set or its sheets did not load\n");
     return 1;
   }
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  const double bare = reporter.times["BM_WritePlainNodes"];
-  const double ours = reporter.times["BM_StepPlayingSprites"];
-  if (bare > 0 && ours > 0) std::printf("step / bare node writes: %.2f\n", ours / bare);
+  auto times = benchsupport::runBenchmarks(argc, argv);
+  benchsupport::printRatio("step / bare node writes", times["BM_StepPlayingSprites"],
+                           times["BM_WritePlainNodes"]);
   engine::Director::get().shutdown();
   delete bench;
   return 0;

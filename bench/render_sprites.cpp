@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/FileSystem.h"
+#include "support/BenchSupport.h"
 
 namespace {
 
@@ -33,12 +33,9 @@ const char* const kFrameNames[4] = {"a.png", "b.png", "c.png", "d.png"};
 std::string scratchDir;
 
 bool writeSheet() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kestrune-bench-XXXXXX";
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back('\0');
-  if (!mkdtemp(buf.data())) return false;
-  scratchDir = buf.data();
+  static benchsupport::ScratchDir scratch;
+  if (scratch.path().empty()) return false;
+  scratchDir = scratch.path();
 
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSheetSize, kSheetSize, 32, SDL_PIXELFORMAT_RGBA32);
   if (!s) return false;
@@ -220,18 +217,6 @@ void BM_NullFramePerNode(benchmark::State& state) {
 }
 BENCHMARK(BM_NullFramePerNode)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -240,20 +225,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "render_sprites: could not write the test sheet\n");
     return 1;
   }
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  auto times = benchsupport::runBenchmarks(argc, argv);
   for (const char* n : {"1000", "10000"}) {
-    double ours = reporter.times[std::string("BM_EngineSprites/") + n];
-    double bare = reporter.times[std::string("BM_BareRenderGeometry/") + n];
+    double ours = times[std::string("BM_EngineSprites/") + n];
+    double bare = times[std::string("BM_BareRenderGeometry/") + n];
     if (ours > 0 && bare > 0)
       std::printf("%s sprites: engine / bare SDL_RenderGeometry = %.3f (aim: at most 1.15)\n", n,
                   ours / bare);
   }
-  auto null = reporter.times.find("BM_NullFramePerNode/10000");
-  if (null != reporter.times.end())
+  auto null = times.find("BM_NullFramePerNode/10000");
+  if (null != times.end())
     std::printf("null backend frame: %.1f ns per node\n", null->second * 1000.0 / 10000.0);
-  std::system(("rm -rf '" + scratchDir + "'").c_str());
   return 0;
 }

@@ -6,10 +6,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -22,6 +20,7 @@
 #include "game/GameControl.h"
 #include "game/GameSprite.h"
 #include "gamescreen/GameLayer.h"
+#include "support/BenchSupport.h"
 #include "ui/SceneEx.h"
 
 namespace {
@@ -59,13 +58,13 @@ std::string levelText() {
 }
 
 bool setUp() {
-  char pattern[] = "/tmp/kestrune-bench-XXXXXX";
-  if (!mkdtemp(pattern)) return false;
-  levelDir = pattern;
+  static benchsupport::ScratchDir scratch;
+  if (scratch.path().empty()) return false;
+  levelDir = scratch.path();
   std::filesystem::create_directories(levelDir + "/level");
   std::ofstream(levelDir + "/level/01.xml") << levelText();
   engine::Director::get().setBackend(engine::makeNullBackend({800, 480}));
-  engine::FileSystem::get().setSearchRoots({levelDir, std::string(KESTRUNE_SOURCE_DIR) + "/assets"});
+  engine::FileSystem::get().setSearchRoots({levelDir, benchsupport::assetsDir()});
   quorvane::ScreenSolution::init(quorvane::SizeF(800, 480));
   quorvane::Utility::seedRandom(1);
   engine::SpriteFrameCache::get().addSheet("480x800/sprite.plist");
@@ -114,19 +113,6 @@ void BM_MovementTick(benchmark::State& state) {
 }
 BENCHMARK(BM_MovementTick)->Unit(benchmark::kMicrosecond);
 
-class ShareReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        seconds[run.benchmark_name()] = run.GetAdjustedRealTime() * 1e-6;  // microseconds
-      }
-    }
-  }
-  std::map<std::string, double> seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -134,13 +120,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "rules_tick: the bench level or its art did not load\n");
     return 1;
   }
-  benchmark::Initialize(&argc, argv);
-  ShareReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  const double bare = reporter.seconds["BM_BareActorPairs"];
+  auto micros = benchsupport::runBenchmarks(argc, argv);  // every case is in microseconds
+  const double bare = micros["BM_BareActorPairs"] * 1e-6;
   for (const char* name : {"BM_RuleTick", "BM_MovementTick"}) {
-    const double t = reporter.seconds[name];
+    const double t = micros[name] * 1e-6;
     if (t <= 0) continue;
     std::printf("%s: %.4f of a 1/60 s frame", name, t / kFrame);
     if (bare > 0) std::printf(", %.1f x the bare pair pass", t / bare);
@@ -148,7 +131,5 @@ int main(int argc, char** argv) {
   }
   if (bare > 0) std::printf("BM_BareActorPairs: %.4f of a frame\n", bare / kFrame);
   engine::Director::get().shutdown();
-  std::error_code ec;
-  std::filesystem::remove_all(levelDir, ec);
   return 0;
 }

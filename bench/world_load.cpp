@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "engine/render/SpriteFrame.h"
 #include "engine/services/FileSystem.h"
 #include "game/GameBg.h"
+#include "support/BenchSupport.h"
 #include "xml/XmlNode.h"
 #include "xml/XmlParser.h"
 
@@ -126,27 +126,10 @@ void BM_ReadGridCells(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadGridCells)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        times[run.benchmark_name()] = run.GetAdjustedRealTime();
-      }
-    }
-  }
-  std::map<std::string, double> times;
-};
-
-void printRatio(const char* what, double ours, double bare) {
-  if (ours > 0 && bare > 0) std::printf("%s: %.2f\n", what, ours / bare);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  engine::FileSystem::get().setSearchRoots({std::string(KESTRUNE_SOURCE_DIR) + "/assets"});
+  engine::FileSystem::get().setSearchRoots({benchsupport::assetsDir()});
   engine::Director::get().setBackend(engine::makeNullBackend({800, 480}));
   quorvane::ScreenSolution::init({800, 480});
   engine::SpriteFrameCache::get().addSheet("480x800/ctrl_sprite.plist");
@@ -156,14 +139,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("largest level: %s (%zu bytes)\n", gLevelPath.c_str(), gLevelText.size());
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  printRatio("load into map / expat parse", reporter.times["BM_LoadLevelIntoMap"],
-             reporter.times["BM_ExpatParseLevel"]);
-  printRatio("getPathValid / reading as many grid cells", reporter.times["BM_GetPathValid"],
-             reporter.times["BM_ReadGridCells"]);
+  auto times = benchsupport::runBenchmarks(argc, argv);
+  benchsupport::printRatio("load into map / expat parse", times["BM_LoadLevelIntoMap"],
+                           times["BM_ExpatParseLevel"]);
+  benchsupport::printRatio("getPathValid / reading as many grid cells", times["BM_GetPathValid"],
+                           times["BM_ReadGridCells"]);
   if (queries().map) queries().map->release();
   engine::Director::get().shutdown();
   return 0;

@@ -43,10 +43,6 @@ def ground(t, variant):
     return s
 
 
-def _band_edges(y):
-    return 23 + 2.2 * math.sin(2 * math.pi * y / 40), 57 - 2.2 * math.sin(2 * math.pi * y / 40 + 1.3) + 2.2 * math.sin(1.3) * 0
-
-
 def dirt(d, t, key):
     """Dirt shape d, rimmed, with a few pebbles kept away from the edges."""
     r = rng(t, key)

@@ -1,15 +1,10 @@
 #pragma once
 // Small animation documents written by the tests themselves.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/services/FileSystem.h"
+#include "support/TempDir.h"
 
 namespace animtest {
 
@@ -39,27 +34,14 @@ inline std::string singlePart(const std::string& image, int frames) {
 class DocFolder {
  public:
   DocFolder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string test = info->name();
-    std::replace(test.begin(), test.end(), '/', '_');
-    dir_ = std::filesystem::temp_directory_path() /
-           ("kestrune_anim_" + std::to_string(::getpid()) + "_" + test);
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
     saved_ = engine::FileSystem::get().searchRoots();
-    engine::FileSystem::get().setSearchRoots({dir_.string()});
+    engine::FileSystem::get().setSearchRoots({dir_.path()});
   }
-  ~DocFolder() {
-    engine::FileSystem::get().setSearchRoots(saved_);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-  void write(const std::string& name, const std::string& text) const {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
-  }
+  ~DocFolder() { engine::FileSystem::get().setSearchRoots(saved_); }
+  void write(const std::string& name, const std::string& text) const { dir_.write(name, text); }
 
  private:
-  std::filesystem::path dir_;
+  testsupport::TempDir dir_{"kestrune-anim"};
   std::vector<std::string> saved_;
 };
 

@@ -1,8 +1,7 @@
 // The real launch sequence, as the desktop program runs it.
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <string>
 
 #include "core/AppCore.h"
 #include "core/AppDelegate.h"
@@ -10,36 +9,17 @@
 #include "core/ScreenSolution.h"
 #include "engine/services/KeyValueStore.h"
 #include "support/EngineTest.h"
+#include "support/PictureCheck.h"
+#include "support/TempDir.h"
 
 using quorvane::AppCore;
 
 namespace {
 
-// A PNG read back as RGBA rows (y down, as stored).
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgba;
-  engine::Color4 at(int x, int y) const {
-    const uint8_t* p = &rgba[static_cast<size_t>(4 * (y * width + x))];
-    return {p[0], p[1], p[2], p[3]};
-  }
-};
-
-Picture readPicture(const std::string& png) {
-  Picture pic;
-  SDL_Surface* raw = IMG_Load(png.c_str());
-  if (!raw) return pic;
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
-  if (!s) return pic;
-  pic.width = s->w;
-  pic.height = s->h;
-  for (int y = 0; y < s->h; ++y) {
-    const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
-    pic.rgba.insert(pic.rgba.end(), row, row + 4 * s->w);
-  }
-  SDL_FreeSurface(s);
-  return pic;
+testsupport::Picture readPicture(const std::string& png) {
+  testsupport::Picture picture;
+  testsupport::readPicture(png, picture);
+  return picture;
 }
 
 }  // namespace
@@ -52,14 +32,10 @@ class LaunchTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     useAssets();
-    char pattern[] = "/tmp/kestrune-launch-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_FALSE(dir_.path().empty());
   }
   void TearDown() override {
     engine::KeyValueStore::get().open("");
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
     quorvane::ScreenSolution::reset();
     EngineTest::TearDown();
   }
@@ -67,18 +43,18 @@ class LaunchTest : public EngineTest {
   // One run of the program on a save folder, as main() sets it up.
   int launch(engine::AppOptions options) {
     quorvane::ScreenSolution::reset();
-    engine::KeyValueStore::get().open(dir_ + "/kestrune.store");
+    engine::KeyValueStore::get().open(dir_.file("kestrune.store"));
     options.title = AppDelegate::kWindowTitle;
     AppDelegate app;
     return app.run(options);
   }
   int storedLaunches() {
-    engine::KeyValueStore::get().open(dir_ + "/kestrune.store");
+    engine::KeyValueStore::get().open(dir_.file("kestrune.store"));
     AppCore::Setting.load();
     return AppCore::Setting.countOpen();
   }
 
-  std::string dir_;
+  testsupport::TempDir dir_{"kestrune-launch"};
 };
 
 TEST_F(LaunchTest, EachRunCountsOneLaunch) {
@@ -96,10 +72,10 @@ TEST_F(LaunchTest, LoadingSceneShowsThenHandsOverToHome) {
   engine::AppOptions options;
   options.backend = "surface";
   options.frames = 30;
-  options.screenshot = dir_ + "/loading.png";
+  options.screenshot = dir_.file("loading.png");
   ASSERT_EQ(launch(options), 0);
   // White all round the logo, the grey block on its track under it.
-  const Picture loading = readPicture(options.screenshot);
+  const testsupport::Picture loading = readPicture(options.screenshot);
   ASSERT_EQ(loading.width, 800);
   ASSERT_EQ(loading.height, 480);
   EXPECT_EQ(loading.at(10, 10), (engine::Color4{255, 255, 255, 255}));
@@ -114,7 +90,7 @@ TEST_F(LaunchTest, LoadingSceneShowsThenHandsOverToHome) {
   EXPECT_GT(track, 300 * 4 - 8 * 4);
 
   options.frames = 90;
-  options.screenshot = dir_ + "/home.png";
+  options.screenshot = dir_.file("home.png");
   ASSERT_EQ(launch(options), 0);
   EXPECT_NE(readPicture(options.screenshot).at(10, 10), (engine::Color4{255, 255, 255, 255}));
 }

@@ -79,7 +79,7 @@ TEST_F(AppSettingTest, AnInterruptedSaveKeepsThePreviousRecord) {
 
 TEST_F(AppSettingTest, SaveReportsWhetherTheRecordReachedTheDisk) {
   EXPECT_EQ(setting().save(), 1);
-  const std::string notAFolder = dataDir_ + "/plain-file";
+  const std::string notAFolder = dataDir_.file("plain-file");
   std::fclose(std::fopen(notAFolder.c_str(), "w"));
   engine::KeyValueStore::get().open(notAFolder + "/kestrune.store");
   EXPECT_EQ(setting().save(), 0);

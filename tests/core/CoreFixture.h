@@ -3,8 +3,6 @@
 // file in a temporary folder; the core's settings start from that file.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "core/AppCore.h"
@@ -12,6 +10,7 @@
 #include "engine/services/Audio.h"
 #include "engine/services/KeyValueStore.h"
 #include "support/EngineTest.h"
+#include "support/TempDir.h"
 
 class CoreTest : public EngineTest {
  public:
@@ -22,9 +21,7 @@ class CoreTest : public EngineTest {
     EngineTest::SetUp();
     useAssets();
     engine::Audio::shutdown();  // a fresh recording audio
-    char pattern[] = "/tmp/kestrune-core-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dataDir_ = pattern;
+    ASSERT_FALSE(dataDir_.path().empty());
     openStore();
     quorvane::ScreenSolution::reset();
     quorvane::AppCore::Setting.load();
@@ -33,13 +30,11 @@ class CoreTest : public EngineTest {
   void TearDown() override {
     engine::KeyValueStore::get().clear();
     engine::KeyValueStore::get().open("");
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir_, ec);
     quorvane::ScreenSolution::reset();
     EngineTest::TearDown();
   }
 
-  std::string storePath() const { return dataDir_ + "/kestrune.store"; }
+  std::string storePath() const { return dataDir_.file("kestrune.store"); }
   // Reads the save file again, as the next launch would.
   void openStore() {
     engine::KeyValueStore::get().clear();
@@ -48,5 +43,5 @@ class CoreTest : public EngineTest {
   static engine::RecordingAudio& audio() { return *engine::Audio::recorder(); }
   static quorvane::AppSetting& setting() { return quorvane::AppCore::Setting; }
 
-  std::string dataDir_;
+  testsupport::TempDir dataDir_{"kestrune-core"};
 };

@@ -1,7 +1,6 @@
 // The real `kestrune` binary in a real X window (Xvfb), driven by real X input
 // events from xdotool. Waits poll the screen or the process with a deadline of
 // a few seconds; nothing waits without end.
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -11,6 +10,8 @@
 
 #include "desktop/ChildProcess.h"
 #include "desktop/VirtualDisplay.h"
+#include "support/PictureCheck.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -43,9 +44,8 @@ class DesktopWindowTest : public ::testing::Test {
     if (findProgram("Xvfb").empty() || findProgram("xdotool").empty()) {
       GTEST_SKIP() << "Xvfb or xdotool is not installed";
     }
-    char pattern[] = "/tmp/kestrune-desktop-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    work_ = pattern;
+    ASSERT_FALSE(scratch_.path().empty());
+    work_ = scratch_.path();
     display_ = std::make_unique<VirtualDisplay>();
     if (!display_->start(work_.string(), kWidth, kHeight)) {
       GTEST_SKIP() << "no virtual X display here: " << display_->error();
@@ -55,10 +55,6 @@ class DesktopWindowTest : public ::testing::Test {
   void TearDown() override {
     game_.stop();
     display_.reset();
-    if (!work_.empty()) {
-      std::error_code ec;
-      fs::remove_all(work_, ec);
-    }
   }
 
   void launch(const std::vector<std::string>& options) {
@@ -141,6 +137,7 @@ class DesktopWindowTest : public ::testing::Test {
   fs::path dataDir() const { return work_ / "fresh-data"; }
   std::string log() const { return game_.output(); }
 
+  testsupport::TempDir scratch_{"kestrune-desktop"};  // outlives the display and the game
   fs::path work_;
   std::unique_ptr<VirtualDisplay> display_;
   ChildProcess game_;
@@ -162,20 +159,16 @@ TEST_F(DesktopWindowTest, DemoButtonFollowsTheMouseAsATouch) {
   // the last frame is still written.
   game_.signal(SIGTERM);
   ASSERT_EQ(game_.waitExit(kReactSeconds), 0) << log();
-  SDL_Surface* picture = IMG_Load(shot.c_str());
-  ASSERT_NE(picture, nullptr) << "no screenshot from the window";
-  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(picture);
-  ASSERT_NE(rgb, nullptr);
-  EXPECT_EQ(rgb->w, kWidth);
-  EXPECT_EQ(rgb->h, kHeight);
-  auto at = [rgb](int x, int y) {
-    const auto* p = static_cast<const uint8_t*>(rgb->pixels) + y * rgb->pitch + x * 4;
-    return ScreenPixel{p[0], p[1], p[2]};
+  testsupport::Picture picture;
+  ASSERT_TRUE(testsupport::readPicture(shot.string(), picture)) << "no screenshot from the window";
+  EXPECT_EQ(picture.width, kWidth);
+  EXPECT_EQ(picture.height, kHeight);
+  auto at = [&picture](int x, int y) {
+    const engine::Color4 c = picture.at(x, y);
+    return ScreenPixel{c.r, c.g, c.b};
   };
   EXPECT_TRUE(near(at(5, 5), kDemoSky));
   EXPECT_TRUE(near(at(kButtonX, kButtonY), kButtonUp));
-  SDL_FreeSurface(rgb);
 }
 
 TEST_F(DesktopWindowTest, BackOnTheHomeSceneClosesTheGameAndKeepsItsSettings) {

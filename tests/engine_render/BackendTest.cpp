@@ -1,5 +1,7 @@
 #include "engine/render/Backend.h"
 
+#include <cstring>
+
 #include "engine/backend/surface/AxisQuad.h"
 
 #include "RenderFixtures.h"
@@ -43,8 +45,8 @@ TEST(SurfaceBackend, DrawsYUpAndClipsInWindowSpace) {
   backend->endFrame();
 
   ASSERT_TRUE(backend->saveScreenshot(dir.file("shot.png")));
-  Image img;
-  ASSERT_TRUE(readPng(dir.file("shot.png"), img));
+  Picture img;
+  ASSERT_TRUE(readPicture(dir.file("shot.png"), img));
   ASSERT_EQ(img.width, 64);
   ASSERT_EQ(img.height, 32);
   EXPECT_EQ(img.atWindow(0, 0), red);
@@ -180,8 +182,8 @@ TEST(WindowBackend, ScreenshotsTheLastFinishedFrame) {
   flatRect(*backend, {0, 0, 5, 5}, {255, 0, 0, 255});
   backend->endFrame();
   ASSERT_TRUE(backend->saveScreenshot(dir.file("shot.png")));
-  Image img;
-  ASSERT_TRUE(readPng(dir.file("shot.png"), img));
+  Picture img;
+  ASSERT_TRUE(readPicture(dir.file("shot.png"), img));
   EXPECT_EQ(img.width, 40);
   EXPECT_EQ(img.atWindow(2, 2), (Color4{255, 0, 0, 255}));
   EXPECT_EQ(img.atWindow(10, 10), (Color4{0, 0, 0, 255}));

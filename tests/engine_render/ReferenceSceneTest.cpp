@@ -1,8 +1,6 @@
 // One small scene rendered on the surface backend and compared with a
 // committed picture. To renew the picture, delete it, run this test once,
 // look at the new file and commit it if it shows what the scene describes.
-#include <cstdio>
-
 #include "RenderFixtures.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Layer.h"
@@ -13,9 +11,6 @@ using namespace engine;
 using namespace rendertest;
 
 namespace {
-
-constexpr int kChannelTolerance = 8;
-constexpr double kAllowedDifferentPixels = 0.005;
 
 Sprite* addSprite(Node* parent, const char* frame, Vec2 at, float sx, float sy) {
   Sprite* s = Sprite::createWithFrameName(frame);
@@ -56,29 +51,13 @@ bool buildScene(Scene* scene) {
   return big != nullptr;
 }
 
-struct Difference {
-  size_t pixels = 0;
-  int worst = 0;
-};
-
-Difference compare(const Image& a, const Image& b) {
-  Difference d;
-  for (size_t i = 0; i + 3 < a.rgba.size(); i += 4) {
-    int worst = 0;
-    for (size_t c = 0; c < 4; ++c) worst = std::max(worst, std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])));
-    if (worst > kChannelTolerance) ++d.pixels;
-    d.worst = std::max(d.worst, worst);
-  }
-  return d;
-}
-
 }  // namespace
 
 class ReferenceScene : public RenderTest {
  protected:
   // The sheet, the scene and one frame on whatever backend is installed.
   void runOneFrame() {
-    dir.write("flags.plist", readText(fixturePath("plistlib_sheet.plist")));
+    dir.write("flags.plist", readFile(fixturePath("plistlib_sheet.plist")));
     ASSERT_TRUE(writeFlagTexture(dir.file("plistlib_sheet.png")));
     ASSERT_TRUE(SpriteFrameCache::get().addSheet("flags.plist"));
     scene = Scene::create();
@@ -87,29 +66,13 @@ class ReferenceScene : public RenderTest {
     Director::get().stepFrame(1 / 60.f);
   }
 
+  // The shot goes to the temp folder, named after the backend, so that a
+  // failing run's picture outlives the test's scratch folder.
   void expectReferencePicture() {
-    const std::string shot = dir.file("scene.png");
+    const std::string shot = testsupport::tempFilePath(
+        std::string("kestrune_reference_scene.") + Director::get().backend()->name() + ".png");
     ASSERT_TRUE(Director::get().backend()->saveScreenshot(shot));
-    const std::string reference = fixturePath("reference_scene.png");
-    Image expected, actual;
-    ASSERT_TRUE(readPng(shot, actual));
-    if (!readPng(reference, expected)) {
-      std::ofstream(reference, std::ios::binary) << readText(shot);
-      FAIL() << "no reference picture yet; wrote " << reference
-             << " - look at it, and commit it if it shows the scene correctly";
-    }
-    ASSERT_EQ(actual.width, expected.width);
-    ASSERT_EQ(actual.height, expected.height);
-    Difference d = compare(actual, expected);
-    double share = double(d.pixels) / double(actual.width * actual.height);
-    if (share > kAllowedDifferentPixels) {
-      const char* tmp = std::getenv("TMPDIR");
-      const std::string kept = std::string(tmp ? tmp : "/tmp") + "/kestrune_reference_scene." +
-                               Director::get().backend()->name() + ".png";
-      std::ofstream(kept, std::ios::binary) << readText(shot);
-      ADD_FAILURE() << d.pixels << " pixels differ (worst channel by " << d.worst
-                    << "); this run's picture is " << kept;
-    }
+    testsupport::expectMatchesReference(shot, fixturePath("reference_scene.png"), "the scene");
   }
 
   static constexpr Size kSize{320, 200};

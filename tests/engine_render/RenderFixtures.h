@@ -1,13 +1,11 @@
 #pragma once
-// Small helpers for the render tests: a scratch folder, PNGs made on the spot,
-// and a backend that records what reaches it.
+// Small helpers for the render tests: PNGs made on the spot and a backend
+// that records what reaches it (scratch folders and picture reads come from
+// tests/support).
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +17,8 @@
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture.h"
 #include "engine/services/FileSystem.h"
+#include "support/PictureCheck.h"
+#include "support/TempDir.h"
 
 namespace rendertest {
 
@@ -27,27 +27,10 @@ using engine::Rect;
 using engine::Size;
 using engine::Vec2;
 
-class TempDir {
- public:
-  TempDir() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/kestrune-render-XXXXXX";
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (char* made = mkdtemp(buf.data())) path_ = made;
-  }
-  ~TempDir() {
-    if (!path_.empty()) std::system(("rm -rf '" + path_ + "'").c_str());
-  }
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-  void write(const std::string& name, const std::string& text) const {
-    std::ofstream(file(name), std::ios::binary) << text;
-  }
-
- private:
-  std::string path_;
-};
+using testsupport::Picture;
+using testsupport::readFile;
+using testsupport::readPicture;
+using testsupport::TempDir;
 
 using PixelFn = std::function<Color4(int x, int y)>;  // y down, as in the file
 
@@ -86,41 +69,6 @@ inline bool writeFlagTexture(const std::string& path) {
 
 inline std::string fixturePath(const std::string& name) {
   return std::string(KESTRUNE_FIXTURES) + "/render/" + name;
-}
-
-inline std::string readText(const std::string& path) {
-  std::string out;
-  engine::FileSystem::readAbsolute(path, out);
-  return out;
-}
-
-// An image read back as RGBA bytes, y down.
-struct Image {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> rgba;
-  Color4 at(int x, int y) const {
-    const uint8_t* p = &rgba[static_cast<size_t>(4 * (y * width + x))];
-    return {p[0], p[1], p[2], p[3]};
-  }
-  // Our y-up window coordinates.
-  Color4 atWindow(int x, int yUp) const { return at(x, height - 1 - yUp); }
-};
-
-inline bool readPng(const std::string& path, Image& out) {
-  SDL_Surface* raw = IMG_Load(path.c_str());
-  if (!raw) return false;
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
-  if (!s) return false;
-  out.width = s->w;
-  out.height = s->h;
-  out.rgba.resize(static_cast<size_t>(4 * s->w * s->h));
-  for (int y = 0; y < s->h; ++y)
-    std::memcpy(&out.rgba[static_cast<size_t>(4 * y * s->w)],
-                static_cast<uint8_t*>(s->pixels) + y * s->pitch, static_cast<size_t>(4 * s->w));
-  SDL_FreeSurface(s);
-  return true;
 }
 
 // Remembers every call; textures get made-up non-null handles.
@@ -193,7 +141,7 @@ class RenderTest : public ::testing::Test {
     return true;
   }
 
-  TempDir dir;
+  TempDir dir{"kestrune-render"};
 };
 
 }  // namespace rendertest

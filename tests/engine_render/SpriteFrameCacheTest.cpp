@@ -92,7 +92,7 @@ class SpriteFrameCacheTest : public RenderTest {
 
 // A sheet written by an independent writer (Python's plistlib), DOCTYPE and all.
 TEST_F(SpriteFrameCacheTest, LoadsASheetWrittenByPlistlib) {
-  dir.write("plistlib_sheet.plist", readText(fixturePath("plistlib_sheet.plist")));
+  dir.write("plistlib_sheet.plist", readFile(fixturePath("plistlib_sheet.plist")));
   ASSERT_TRUE(writeFlagTexture(dir.file("plistlib_sheet.png")));
   ASSERT_TRUE(cache.addSheet("plistlib_sheet.plist"));
   EXPECT_EQ(cache.count(), 3u);

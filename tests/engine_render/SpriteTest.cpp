@@ -11,7 +11,7 @@ namespace {
 class SpriteTest : public RenderTest {
  protected:
   void loadFlagSheet() {
-    dir.write("flags.plist", readText(fixturePath("plistlib_sheet.plist")));
+    dir.write("flags.plist", readFile(fixturePath("plistlib_sheet.plist")));
     ASSERT_TRUE(writeFlagTexture(dir.file("plistlib_sheet.png")));
     ASSERT_TRUE(SpriteFrameCache::get().addSheet("flags.plist"));
   }
@@ -141,8 +141,8 @@ TEST_F(SpriteTest, TurnedFramesQuarterTurnsAndMirrorsShowEveryCellInPlace) {
   Director::get().runScene(scene);
   Director::get().stepFrame(1 / 60.f);
   ASSERT_TRUE(Director::get().backend()->saveScreenshot(dir.file("shot.png")));
-  Image img;
-  ASSERT_TRUE(readPng(dir.file("shot.png"), img));
+  Picture img;
+  ASSERT_TRUE(readPicture(dir.file("shot.png"), img));
 
   for (size_t i = 0; i < std::size(cases); ++i) {
     Affine world = sprites[i]->worldTransform();

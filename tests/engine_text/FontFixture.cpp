@@ -3,9 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "engine/services/FileSystem.h"
@@ -47,26 +45,12 @@ std::vector<GlyphSpec> defaultGlyphs(bool withQuestionMark) {
   return glyphs;
 }
 
-TempFolder::TempFolder() {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "kestrune-text-XXXXXX").string();
-  if (mkdtemp(tmpl.data())) path_ = tmpl;
-  engine::FileSystem::get().setSearchRoots({path_});
-}
+TempFolder::TempFolder() { engine::FileSystem::get().setSearchRoots({path()}); }
 
-TempFolder::~TempFolder() {
-  std::error_code ec;
-  if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  engine::FileSystem::get().setSearchRoots({});
-}
-
-void TempFolder::write(const std::string& name, const std::string& bytes) const {
-  const std::filesystem::path full = std::filesystem::path(path_) / name;
-  std::filesystem::create_directories(full.parent_path());
-  std::ofstream(full, std::ios::binary) << bytes;
-}
+TempFolder::~TempFolder() { engine::FileSystem::get().setSearchRoots({}); }
 
 bool TempFolder::writePng(const std::string& name, int w, int h) const {
-  const std::filesystem::path full = std::filesystem::path(path_) / name;
+  const std::filesystem::path full = dir_.file(name);
   std::filesystem::create_directories(full.parent_path());
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!s) return false;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempDir.h"
+
 namespace fontfixture {
 
 struct GlyphSpec {
@@ -25,8 +27,8 @@ class TempFolder {
  public:
   TempFolder();
   ~TempFolder();
-  const std::string& path() const { return path_; }
-  void write(const std::string& name, const std::string& bytes) const;
+  const std::string& path() const { return dir_.path(); }
+  void write(const std::string& name, const std::string& bytes) const { dir_.write(name, bytes); }
   // A small opaque PNG of the given size.
   bool writePng(const std::string& name, int w, int h) const;
   // Writes "<name>.fnt" and its page; returns the .fnt's relative path.
@@ -34,7 +36,7 @@ class TempFolder {
                         const std::string& extra = "") const;
 
  private:
-  std::string path_;
+  testsupport::TempDir dir_{"kestrune-text"};
 };
 
 }  // namespace fontfixture

@@ -13,16 +13,9 @@
 #include "engine/services/FileSystem.h"
 #include "game/GameBg.h"
 #include "support/EngineTest.h"
+#include "support/Printers.h"
 #include "xml/XmlNode.h"
 #include "xml/XmlParser.h"
-
-// Readable failures.
-namespace quorvane {
-inline void PrintTo(const MatrixElement& m, std::ostream* os) { *os << "(" << m.toString() << ")"; }
-}  // namespace quorvane
-namespace engine {
-inline void PrintTo(const Vec2& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
-}  // namespace engine
 
 namespace worldtest {
 

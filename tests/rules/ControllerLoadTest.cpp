@@ -172,7 +172,7 @@ TEST_F(ControllerLoad, EveryTargetCaughtWinsAtTheNextTick) {
 }
 
 TEST_F(ControllerLoad, ClocksStandStillDuringATutorialStep) {
-  std::ofstream(tmpDir_ + "/tutorial.xml")
+  std::ofstream(tmpDir_.file("tutorial.xml"))
       << R"(<t><tutorial name="game" action="open" attr="1"><step name="msg"/></tutorial></t>)";
   ASSERT_TRUE(quorvane::AppCore::Tutorials.init());
   GameControl* control = play(quotaLevel(R"(totalTime="60" itemTime="30" ducks="1")"));

@@ -32,14 +32,9 @@
 #include "gamescreen/GameLayer.h"
 #include "gamescreen/TutorialManager.h"
 #include "support/EngineTest.h"
+#include "support/Printers.h"
+#include "support/TempDir.h"
 #include "ui/SceneEx.h"
-
-namespace quorvane {
-inline void PrintTo(const MatrixElement& m, std::ostream* os) { *os << "(" << m.toString() << ")"; }
-}  // namespace quorvane
-namespace engine {
-inline void PrintTo(const Vec2& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
-}  // namespace engine
 
 namespace rulestest {
 
@@ -133,11 +128,9 @@ class RulesTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    char pattern[] = "/tmp/kestrune-rules-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    tmpDir_ = pattern;
-    std::filesystem::create_directories(tmpDir_ + "/level");
-    engine::FileSystem::get().setSearchRoots({tmpDir_, fixturesDir() + "/rules", assetsDir()});
+    ASSERT_FALSE(tmpDir_.path().empty());
+    std::filesystem::create_directories(tmpDir_.file("level"));
+    engine::FileSystem::get().setSearchRoots({tmpDir_.path(), fixturesDir() + "/rules", assetsDir()});
     engine::Audio::shutdown();  // a fresh recording audio
     engine::KeyValueStore::get().clear();
     engine::KeyValueStore::get().open("");
@@ -159,15 +152,13 @@ class RulesTest : public EngineTest {
     engine::KeyValueStore::get().clear();
     quorvane::AppCore::Setting.load();
     quorvane::ScreenSolution::reset();
-    std::error_code ec;
-    std::filesystem::remove_all(tmpDir_, ec);
     EngineTest::TearDown();
   }
 
   void writeLevel(int number, const std::string& text) {
     char name[32];
     std::snprintf(name, sizeof name, "/level/%02d.xml", number);
-    std::ofstream(tmpDir_ + name) << text;
+    std::ofstream(tmpDir_.path() + name) << text;
   }
 
   // Writes the level as number 1 and plays it on a new recording layer.
@@ -201,7 +192,7 @@ class RulesTest : public EngineTest {
 
   engine::Scene* scene_ = nullptr;
   RecordingLayer* layer_ = nullptr;
-  std::string tmpDir_;
+  testsupport::TempDir tmpDir_{"kestrune-rules"};
 };
 
 // Open rows of the given size.

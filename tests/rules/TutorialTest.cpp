@@ -73,7 +73,7 @@ TEST_F(Tutorial, ATutorialWithoutStepsIsNeverCurrent) {
 TEST_F(Tutorial, AnUnreadableScriptChangesNothing) {
   ASSERT_TRUE(tutorials().init());
   tutorials().current(tutorials().getItem("game", "open", "1"));
-  std::ofstream(tmpDir_ + "/broken.xml") << "<tutorials><tutorial";
+  std::ofstream(tmpDir_.file("broken.xml")) << "<tutorials><tutorial";
   EXPECT_FALSE(tutorials().load("broken.xml"));
   EXPECT_EQ(tutorials().tutorials().size(), 4u);
   EXPECT_NE(tutorials().currentStep(), nullptr);

@@ -4,8 +4,6 @@
 // SceneEx; helpers that touch the screen through the director's input.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "core/AppCore.h"
@@ -14,6 +12,7 @@
 #include "engine/services/Audio.h"
 #include "engine/services/KeyValueStore.h"
 #include "support/EngineTest.h"
+#include "support/TempDir.h"
 #include "ui/SceneEx.h"
 
 class UiTest : public EngineTest {
@@ -32,11 +31,9 @@ class UiTest : public EngineTest {
     }
     useAssets();
     engine::Audio::shutdown();  // a fresh recording audio
-    char pattern[] = "/tmp/kestrune-ui-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dataDir_ = pattern;
+    ASSERT_FALSE(dataDir_.path().empty());
     engine::KeyValueStore::get().clear();
-    engine::KeyValueStore::get().open(dataDir_ + "/kestrune.store");
+    engine::KeyValueStore::get().open(dataDir_.file("kestrune.store"));
     quorvane::ScreenSolution::reset();
     quorvane::ScreenSolution::init();
     quorvane::AppCore::Setting.load();
@@ -54,8 +51,6 @@ class UiTest : public EngineTest {
     EngineTest::TearDown();
     engine::KeyValueStore::get().clear();
     engine::KeyValueStore::get().open("");
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir_, ec);
     quorvane::ScreenSolution::reset();
   }
 
@@ -92,5 +87,5 @@ class UiTest : public EngineTest {
 
  private:
   engine::Size window_;
-  std::string dataDir_;
+  testsupport::TempDir dataDir_{"kestrune-ui"};
 };

@@ -4,7 +4,6 @@
 #include <SDL_image.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -12,6 +11,8 @@
 #include "UiFixture.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
+#include "support/PictureCheck.h"
+#include "support/TempDir.h"
 #include "ui/ViewUtility.h"
 
 using engine::Node;
@@ -154,45 +155,23 @@ const char* const kSheet = R"(<?xml version="1.0" encoding="UTF-8"?>
 </dict><key>metadata</key><dict><key>textureFileName</key><string>bands.png</string></dict></dict></plist>
 )";
 
-struct Pixels {
-  int w = 0, h = 0;
-  std::vector<uint8_t> rgba;
-  const uint8_t* at(int x, int yUp) const { return &rgba[static_cast<size_t>(4 * ((h - 1 - yUp) * w + x))]; }
-};
+using testsupport::Picture;
 
-bool readPixels(const std::string& path, Pixels& out) {
-  SDL_Surface* raw = IMG_Load(path.c_str());
-  if (!raw) return false;
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
-  if (!s) return false;
-  out.w = s->w;
-  out.h = s->h;
-  out.rgba.resize(static_cast<size_t>(4 * s->w * s->h));
-  for (int y = 0; y < s->h; ++y)
-    std::memcpy(&out.rgba[static_cast<size_t>(4 * y * s->w)],
-                static_cast<uint8_t*>(s->pixels) + y * s->pitch, static_cast<size_t>(4 * s->w));
-  SDL_FreeSurface(s);
-  return true;
-}
-
-bool sameColour(const uint8_t* a, const uint8_t* b) {
-  for (int c = 0; c < 3; ++c)
-    if (std::abs(a[c] - b[c]) > 2) return false;
-  return true;
+bool sameColour(engine::Color4 a, engine::Color4 b) {
+  return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
 }
 
 // Pixels of the w x h window area at a with no match in the area at b, two
 // pixels either way allowed for the renderer's rounding of quad edges.
-int differingPixels(const Pixels& p, Vec2 a, Vec2 b, int w, int h) {
+int differingPixels(const Picture& p, Vec2 a, Vec2 b, int w, int h) {
   int differ = 0;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      const uint8_t* pa = p.at(static_cast<int>(a.x) + x, static_cast<int>(a.y) + y);
+      const engine::Color4 pa = p.atWindow(static_cast<int>(a.x) + x, static_cast<int>(a.y) + y);
       bool matched = false;
       for (int dy = -2; dy <= 2 && !matched; ++dy)
         for (int dx = -2; dx <= 2 && !matched; ++dx)
-          matched = sameColour(pa, p.at(static_cast<int>(b.x) + x + dx, static_cast<int>(b.y) + y + dy));
+          matched = sameColour(pa, p.atWindow(static_cast<int>(b.x) + x + dx, static_cast<int>(b.y) + y + dy));
       differ += matched ? 0 : 1;
     }
   return differ;
@@ -207,22 +186,14 @@ class StoredFramesTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    const char* tmp = std::getenv("TMPDIR");
-    char pattern[256];
-    std::snprintf(pattern, sizeof pattern, "%s/kestrune-ui-bands-XXXXXX", tmp && *tmp ? tmp : "/tmp");
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    std::ofstream(dir_ + "/bands.plist") << kSheet;
-    ASSERT_TRUE(writeSheetTexture(dir_ + "/bands.png"));
-    engine::FileSystem::get().setSearchRoots({dir_});
+    ASSERT_FALSE(bands_.path().empty());
+    std::ofstream(bands_.file("bands.plist")) << kSheet;
+    ASSERT_TRUE(writeSheetTexture(bands_.file("bands.png")));
+    engine::FileSystem::get().setSearchRoots({bands_.path()});
     ASSERT_TRUE(engine::SpriteFrameCache::get().addSheet("bands.plist"));
   }
-  void TearDown() override {
-    std::system(("rm -rf '" + dir_ + "'").c_str());
-    UiTest::TearDown();
-  }
   // Each builder, for each stored form, in its own row of the window.
-  Pixels render(const char* const* names, int count) {
+  Picture render(const char* const* names, int count) {
     scene->add(engine::ColorLayer::create({0, 0, 0, 255}));
     for (int i = 0; i < count; ++i) {
       const float x = 20 + 250.0f * static_cast<float>(i);
@@ -231,10 +202,10 @@ class StoredFramesTest : public UiTest {
       place(ViewUtility::viewLoopV(names[i], {80, 200}, 12, 12), x, 230);
     }
     step();
-    Pixels p;
-    const std::string shot = dir_ + "/bands_shot.png";
+    Picture p;
+    const std::string shot = bands_.file("bands_shot.png");
     EXPECT_TRUE(director().backend()->saveScreenshot(shot));
-    EXPECT_TRUE(readPixels(shot, p));
+    EXPECT_TRUE(testsupport::readPicture(shot, p));
     return p;
   }
   void place(Sprite* frame, float x, float y) {
@@ -243,15 +214,15 @@ class StoredFramesTest : public UiTest {
     scene->add(frame);
   }
 
-  std::string dir_;
+  testsupport::TempDir bands_{"kestrune-ui-bands"};
 };
 
 TEST_F(StoredFramesTest, TurnedFramesDrawLikeUprightOnes) {
   const char* const names[] = {"band.png", "band_turned.png"};
-  const Pixels p = render(names, 2);
-  ASSERT_EQ(p.w, 800);
-  const uint8_t* inside = p.at(20 + 100, 10 + 30);
-  EXPECT_GT(inside[0] + inside[1], 0) << "the frame was drawn";
+  const Picture p = render(names, 2);
+  ASSERT_EQ(p.width, 800);
+  const engine::Color4 inside = p.atWindow(20 + 100, 10 + 30);
+  EXPECT_GT(inside.r + inside.g, 0) << "the frame was drawn";
   EXPECT_EQ(differingPixels(p, {20, 10}, {270, 10}, 230, 50), 0) << "loop H";
   EXPECT_EQ(differingPixels(p, {20, 120}, {270, 120}, 110, 50), 0) << "scale H";
   EXPECT_EQ(differingPixels(p, {20, 230}, {270, 230}, 80, 200), 0) << "loop V";

@@ -4,7 +4,6 @@ The cache lives under build/ (ignored by git) and only speeds up re-runs;
 deleting it changes nothing in the output.
 """
 import hashlib
-import io
 import os
 import subprocess
 import threading

@@ -13,6 +13,15 @@ PACKAGES=(
   fonts-dejavu-core fonts-liberation2 fonts-noto-cjk fonts-wqy-microhei
 )
 
+# Further areas list their packages one per line in scripts/deps/*.txt.
+for list in "$(dirname "$0")"/deps/*.txt; do
+  [ -e "$list" ] || continue
+  while read -r p; do
+    p="${p%%#*}"; p="${p// /}"
+    [ -n "$p" ] && PACKAGES+=("$p")
+  done < "$list"
+done
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -24,6 +33,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   SUDO=""
   if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-  $SUDO apt-get update
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+  $SUDO apt-get -o DPkg::Lock::Timeout=600 update
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}"
 fi

@@ -4,6 +4,15 @@
 
 namespace engine {
 
+Ref::~Ref() {
+  if (alive_) *alive_ = false;
+}
+
+const std::shared_ptr<bool>& Ref::aliveFlag() {
+  if (!alive_) alive_ = std::make_shared<bool>(true);
+  return alive_;
+}
+
 void Ref::release() {
   if (--refs_ == 0) delete this;
 }

@@ -4,6 +4,7 @@
 // at the end of the frame.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -14,15 +15,20 @@ class Ref {
   Ref() = default;
   Ref(const Ref&) = delete;
   Ref& operator=(const Ref&) = delete;
-  virtual ~Ref() = default;
+  virtual ~Ref();
 
   void retain() { ++refs_; }
   void release();  // deletes at zero
   Ref* autorelease();
   int refCount() const { return refs_; }
 
+  // A flag that turns false when this object dies; weak handles share it.
+  // Main thread only.
+  const std::shared_ptr<bool>& aliveFlag();
+
  private:
   int refs_ = 1;
+  std::shared_ptr<bool> alive_;
 };
 
 // Objects whose pending release runs at the end of the current frame.
@@ -60,6 +66,26 @@ class RefPtr {
 
  private:
   T* p_ = nullptr;
+};
+
+// A handle that does not keep its object alive and reads null once the object
+// has died. Copies may travel to other threads (a reply, a Java callback), but
+// it is turned back into the object only on the main thread.
+template <class T>
+class WeakRef {
+ public:
+  WeakRef() = default;
+  WeakRef(T* p) : p_(p) {  // NOLINT: implicit by design
+    if (p_) alive_ = p_->aliveFlag();
+  }
+  T* get() const { return alive_ && *alive_ ? p_ : nullptr; }
+  bool expired() const { return get() == nullptr; }
+  explicit operator bool() const { return get() != nullptr; }
+  void reset() { p_ = nullptr; alive_.reset(); }
+
+ private:
+  T* p_ = nullptr;
+  std::shared_ptr<bool> alive_;
 };
 
 }  // namespace engine

@@ -205,16 +205,25 @@ class Node : public Ref {
   bool keysEnabled_ = false;
 };
 
-// Makes a T with `new`, runs init(), autoreleases it; null when init fails.
+// The one way nodes are made: `new T()`, then `init(args...)`, then
+// autorelease; null when init fails. Classes with a protected constructor
+// befriend NodeFactory.
+struct NodeFactory {
+  template <class T, class... Args>
+  static T* make(Args&&... args) {
+    T* n = new T();
+    if (!n->init(std::forward<Args>(args)...)) {
+      delete n;
+      return nullptr;
+    }
+    n->autorelease();
+    return n;
+  }
+};
+
 template <class T, class... Args>
 T* makeNode(Args&&... args) {
-  T* n = new T(std::forward<Args>(args)...);
-  if (!n->init()) {
-    delete n;
-    return nullptr;
-  }
-  n->autorelease();
-  return n;
+  return NodeFactory::make<T>(std::forward<Args>(args)...);
 }
 
 }  // namespace engine

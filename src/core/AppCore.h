@@ -76,8 +76,7 @@ class AppCore : public engine::Node {
 
  private:
   AppCore() = default;
-  template <class T, class... Args>
-  friend T* engine::makeNode(Args&&... args);
+  friend struct engine::NodeFactory;
 
   static AppCore* _currentAppCore;
 

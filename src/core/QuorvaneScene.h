@@ -29,8 +29,7 @@ class QuorvaneScene : public engine::ColorLayer {
 
  protected:
   QuorvaneScene() = default;
-  template <class T, class... Args>
-  friend T* engine::makeNode(Args&&... args);
+  friend struct engine::NodeFactory;
 
  private:
   engine::Node* logo_ = nullptr;   // children, owned by this layer

@@ -2,20 +2,7 @@
 
 namespace quorvane {
 
-namespace {
-
-class SizedGameBase : public GameBase {
- public:
-  explicit SizedGameBase(engine::Size size) : size_(size) {}
-  bool init() override { return GameBase::init(size_); }
-
- private:
-  engine::Size size_;
-};
-
-}  // namespace
-
-GameBase* GameBase::create(engine::Size size) { return engine::makeNode<SizedGameBase>(size); }
+GameBase* GameBase::create(engine::Size size) { return engine::makeNode<GameBase>(size); }
 
 bool GameBase::init(engine::Size size) {
   if (!engine::Layer::init()) return false;

@@ -24,8 +24,7 @@ class GameBase : public engine::Layer {
 
  protected:
   GameBase() = default;
-  template <class T, class... Args>
-  friend T* engine::makeNode(Args&&... args);
+  friend struct engine::NodeFactory;
 
  private:
   int status_ = kPlaying;

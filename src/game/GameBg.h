@@ -100,8 +100,7 @@ class GameBg : public engine::Layer {
   GameBg();
 
  private:
-  template <class T, class... Args>
-  friend T* engine::makeNode(Args&&... args);
+  friend struct engine::NodeFactory;
 
   bool lineOpen(int kind, const MatrixElement& from, const MatrixElement& to) const;
   void addSpecial(XmlNode* node, engine::Sprite* sprite, const MatrixElement& cell);

@@ -24,6 +24,5 @@ class GameBgCell : public engine::Node {
 
  private:
   GameBgCell() = default;
-  template <class T, class... Args>
-  friend T* engine::makeNode(Args&&... args);
+  friend struct engine::NodeFactory;
 };

@@ -139,8 +139,7 @@ class GameControl : public quorvane::GameBase {
 
  protected:
   GameControl() = default;
-  template <class T, class... Args>
-  friend T* engine::makeNode(Args&&... args);
+  friend struct engine::NodeFactory;
 
  private:
   bool buildActors(quorvane::XmlNode* spriteNode);

@@ -109,8 +109,7 @@ class GameSprite : public engine::Sprite {
 
  protected:
   GameSprite() = default;
-  template <class T, class... Args>
-  friend T* engine::makeNode(Args&&... args);
+  friend struct engine::NodeFactory;
 
   static GameSprite* finishCreate(GameSprite* sprite, int typeId);
   void notify(int code);

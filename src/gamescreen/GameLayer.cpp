@@ -3,20 +3,7 @@
 #include "game/GameControl.h"
 #include "ui/SceneEx.h"
 
-namespace {
-
-class SizedGameLayer : public GameLayer {
- public:
-  explicit SizedGameLayer(engine::Size size) : size_(size) {}
-  bool init() override { return GameLayer::init(size_); }
-
- private:
-  engine::Size size_;
-};
-
-}  // namespace
-
-GameLayer* GameLayer::create(engine::Size size) { return engine::makeNode<SizedGameLayer>(size); }
+GameLayer* GameLayer::create(engine::Size size) { return engine::makeNode<GameLayer>(size); }
 
 bool GameLayer::init(engine::Size size) {
   return LayerEx::init(size);

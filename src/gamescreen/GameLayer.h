@@ -31,8 +31,7 @@ class GameLayer : public LayerEx {
 
  protected:
   GameLayer() = default;
-  template <class T, class... Args>
-  friend T* engine::makeNode(Args&&... args);
+  friend struct engine::NodeFactory;
 
   // The first end of the current level; false for a repeat.
   bool takeLevelEnd(bool won);

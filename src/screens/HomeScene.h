@@ -10,6 +10,5 @@ class HomeScene : public engine::Scene {
 
  protected:
   HomeScene() = default;
-  template <class T, class... Args>
-  friend T* engine::makeNode(Args&&... args);
+  friend struct engine::NodeFactory;
 };

@@ -26,8 +26,7 @@ class DialogBase : public engine::Layer {
 
  protected:
   DialogBase() = default;
-  template <class T, class... Args>
-  friend T* engine::makeNode(Args&&... args);
+  friend struct engine::NodeFactory;
 
  private:
   engine::Node* target_ = nullptr;  // not retained: the opener outlives its dialog

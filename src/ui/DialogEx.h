@@ -32,8 +32,7 @@ class DialogEx : public DialogBase {
 
  protected:
   DialogEx() = default;
-  template <class T, class... Args>
-  friend T* engine::makeNode(Args&&... args);
+  friend struct engine::NodeFactory;
 
  private:
   engine::Sprite* body_ = nullptr;  // children

@@ -33,8 +33,7 @@ class LayerEx : public engine::Layer {
 
  protected:
   LayerEx() = default;
-  template <class T, class... Args>
-  friend T* engine::makeNode(Args&&... args);
+  friend struct engine::NodeFactory;
 
  private:
   engine::Menu* menu_ = nullptr;  // a child

@@ -22,8 +22,7 @@ class MsgDialog : public DialogEx {
 
  protected:
   MsgDialog() = default;
-  template <class T, class... Args>
-  friend T* engine::makeNode(Args&&... args);
+  friend struct engine::NodeFactory;
 
  private:
   engine::Node* content_ = nullptr;  // retained

@@ -44,8 +44,7 @@ class SceneEx : public engine::Scene, public quorvane::PausableScene {
 
  protected:
   SceneEx() = default;
-  template <class T, class... Args>
-  friend T* engine::makeNode(Args&&... args);
+  friend struct engine::NodeFactory;
 
  private:
   void drainReleaseQueue();

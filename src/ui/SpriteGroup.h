@@ -20,6 +20,5 @@ class SpriteGroup : public engine::Sprite {
 
  protected:
   SpriteGroup() = default;
-  template <class T, class... Args>
-  friend T* engine::makeNode(Args&&... args);
+  friend struct engine::NodeFactory;
 };

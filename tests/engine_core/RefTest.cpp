@@ -106,4 +106,18 @@ TEST_F(Refs, BoxesCarryTheirValues) {
   EXPECT_TRUE(ReleasePool::get().contains(number));
 }
 
+TEST_F(Refs, WeakHandlesReadNullOnceTheObjectDies) {
+  bool alive = false;
+  auto* object = new Watched(&alive);
+  WeakRef<Watched> handle(object);
+  WeakRef<Watched> copy = handle;
+  WeakRef<Watched> empty;
+  EXPECT_EQ(handle.get(), object);
+  EXPECT_FALSE(empty);
+  object->release();
+  EXPECT_FALSE(alive);
+  EXPECT_EQ(handle.get(), nullptr);
+  EXPECT_TRUE(copy.expired());
+}
+
 }  // namespace

@@ -15,6 +15,8 @@ struct Touch;
 
 inline constexpr int kNoTag = -1;
 
+struct NodeFactory;
+
 class Node : public Ref {
  public:
   static Node* create();  // autoreleased, or null
@@ -173,6 +175,7 @@ class Node : public Ref {
 
  protected:
   Node();
+  friend struct NodeFactory;
 
  private:
   void sortChildren();

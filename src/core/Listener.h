@@ -39,7 +39,8 @@ class Listener {
 
   int tagId() const { return tag_; }
   void tagId(int tag) { tag_ = tag; }
-  engine::Node* obj() const { return target_; }
+  // Null once the target has died.
+  engine::Node* obj() const { return target_.get(); }
   void obj(engine::Node* target) { target_ = target; }
   CallBackO callBackO() const { return callBackO_; }
   void callBackO(CallBackO fn) { callBackO_ = fn; }
@@ -55,7 +56,7 @@ class Listener {
 
  private:
   int tag_ = 0;
-  engine::Node* target_ = nullptr;
+  engine::WeakRef<engine::Node> target_;  // main thread only
   CallBackO callBackO_ = nullptr;
   CallBackND callBackND_ = nullptr;
   engine::Ref* component_ = nullptr;

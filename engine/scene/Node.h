@@ -27,12 +27,15 @@ class Node : public Ref {
 
   // --- transform -------------------------------------------------------
   Vec2 position() const { return position_; }
-  void setPosition(Vec2 p) { position_ = p; }
-  void setPosition(float x, float y) { position_ = {x, y}; }
+  // Every change of position comes through here: the other setters, move
+  // actions and layout helpers alike. Nodes that react to moves override it
+  // and call the base.
+  virtual void setPosition(Vec2 p) { position_ = p; }
+  void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
   float x() const { return position_.x; }
   float y() const { return position_.y; }
-  void setX(float v) { position_.x = v; }
-  void setY(float v) { position_.y = v; }
+  void setX(float v) { setPosition(Vec2{v, position_.y}); }
+  void setY(float v) { setPosition(Vec2{position_.x, v}); }
 
   // Normalised (0..1) point of the content that sits at `position`.
   Vec2 anchor() const { return anchor_; }

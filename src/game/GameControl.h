@@ -79,7 +79,7 @@ class GameControl : public quorvane::GameBase {
   bool setTimeExpand();
   void setViewCenter(PointF p);
   // Moving the controller also culls the world.
-  void setPosition(PointF p);
+  void setPosition(PointF p) override;
   void setPosition(float x, float y) { setPosition(PointF(x, y)); }
   void onExit() override;
 

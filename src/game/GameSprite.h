@@ -92,7 +92,7 @@ class GameSprite : public engine::Sprite {
 
   // --- geometry -----------------------------------------------------------------
   // Moves the actor and reports a change of cell with 105.
-  void setPosition(PointF p);
+  void setPosition(PointF p) override;
   void setPosition(float x, float y) { setPosition(PointF(x, y)); }
   RectF getBoundRect() const;
   RectF getBoundRectMax() const;

@@ -14,6 +14,7 @@
 #include "engine/demo/DemoScene.h"
 #include "engine/services/FileSystem.h"
 #include "engine/services/KeyValueStore.h"
+#include "screens/HomeScene.h"
 
 namespace fs = std::filesystem;
 
@@ -96,6 +97,6 @@ int main(int argc, char** argv) {
   }
 
   cmd.app.title = AppDelegate::kWindowTitle;
-  AppDelegate app;
+  AppDelegate app([] { return HomeScene::create(); });
   return app.run(cmd.app);
 }

@@ -10,6 +10,8 @@
 #include "engine/services/Audio.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/MainThreadQueue.h"
+#include "gamescreen/TutorialManager.h"
+#include "online/GameAnalyticsCom.h"
 #include "online/GameServer.h"
 
 namespace quorvane {
@@ -56,6 +58,8 @@ void postToMain(const engine::WeakRef<engine::Node>& target, std::function<void(
 }  // namespace
 
 AppCore* AppCore::create() { return engine::makeNode<AppCore>(); }
+
+bool AppCore::tutorialStepShowing() { return Tutorials.currentStep() != nullptr; }
 
 AppCore::~AppCore() {
   delete loading_;

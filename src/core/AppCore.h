@@ -10,10 +10,11 @@
 #include "core/Listener.h"
 #include "core/SoundManager.h"
 #include "engine/scene/Node.h"
-#include "gamescreen/TutorialManager.h"
-#include "online/GameAnalyticsCom.h"
 
+// Built by AppCore.cpp; include their headers where they are used.
+class GameAnalyticsCom;
 class GameServer;
+class TutorialManager;
 
 namespace quorvane {
 
@@ -40,6 +41,9 @@ class AppCore : public engine::Node {
   // Background and foreground of the whole app.
   virtual void stPause();
   virtual void stResume();
+
+  // True while a tutorial step is showing (Tutorials has a current step).
+  static bool tutorialStepShowing();
 
   void initComplete(int bits) { initMask_ |= bits; }
   bool isInitCompleted() const { return (initMask_ & kInitResources) != 0; }

@@ -25,6 +25,7 @@ bool AppDelegate::launched() {
     if (core_) core_->release();
     core_ = core;
   }
+  QuorvaneScene::nextScene(home_);
   director.runScene(QuorvaneScene::createScene());
   return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The engine's application: launches the core and the loading scene, and
 // passes background and foreground on to the core.
+#include "core/QuorvaneScene.h"
 #include "engine/core/Application.h"
 
 namespace quorvane {
@@ -11,7 +12,8 @@ class AppDelegate : public engine::Application {
  public:
   static constexpr const char* kWindowTitle = "Kestrune Game";
 
-  AppDelegate() = default;
+  // `home` makes the scene that follows the loading scene.
+  explicit AppDelegate(QuorvaneScene::NextScene home) : home_(std::move(home)) {}
   ~AppDelegate() override;
   AppDelegate(const AppDelegate&) = delete;
   AppDelegate& operator=(const AppDelegate&) = delete;
@@ -27,4 +29,5 @@ class AppDelegate : public engine::Application {
 
  private:
   quorvane::AppCore* core_ = nullptr;  // retained
+  QuorvaneScene::NextScene home_;
 };

@@ -9,6 +9,7 @@
 #include "engine/base/RefArray.h"
 #include "engine/scene/Layer.h"
 #include "game/GameBgCell.h"
+#include "game/LevelSchema.h"
 #include "game/MatrixElement.h"
 #include "xml/XmlNode.h"
 
@@ -21,7 +22,7 @@ class GameBg : public engine::Layer {
   using XmlNode = quorvane::XmlNode;
 
   // Actor kinds: 0 fox, 1 duck, 2 rabbit, 3 wolf, 4 bear, 5 hunter.
-  static constexpr int kKinds = 6;
+  static constexpr int kKinds = LevelSchema::kKinds;
   static constexpr float kWaterInterval = 0.2f;
 
   static GameBg* create();  // autoreleased, or null
@@ -30,10 +31,10 @@ class GameBg : public engine::Layer {
 
   // --- names of the level document ------------------------------------
   // Actor kind of "fox" ... "hunter", or -1.
-  static int kindOf(const std::string& name);
+  static int kindOf(const std::string& name) { return LevelSchema::kindOf(name); }
   // The kind a "map" child stands for: unknown names count as the fox's.
-  static int kindOfGrid(const std::string& name) { return kindOf(name) < 0 ? 0 : kindOf(name); }
-  static bool isSpecialName(const std::string& name);
+  static int kindOfGrid(const std::string& name) { return LevelSchema::kindOfGrid(name); }
+  static bool isSpecialName(const std::string& name) { return LevelSchema::isSpecialName(name); }
 
   // --- loading ----------------------------------------------------------
   void setViewSize(SizeF size) { rcView_.size = size; }

@@ -15,7 +15,6 @@
 #include "game/HunterSprite.h"
 #include "game/TrapBg.h"
 #include "gamescreen/GameLayer.h"
-#include "gamescreen/TutorialManager.h"
 #include "ui/SceneEx.h"
 #include "xml/XmlNode.h"
 #include "xml/XmlParser.h"
@@ -60,7 +59,7 @@ float axisStep(float delta, float step) {
   return delta > 0 ? step : -step;
 }
 
-bool tutorialStepShowing() { return AppCore::Tutorials.currentStep() != nullptr; }
+bool tutorialStepShowing() { return AppCore::tutorialStepShowing(); }
 
 // The actors in list order, each kept alive while a loop over them runs.
 std::vector<engine::RefPtr<GameSprite>> snapshot(engine::RefArray* list) {

@@ -292,7 +292,18 @@ TEST_F(AppCoreTest, ComingBackReloadsTheSheetsAndResumesTheSceneLast) {
   EXPECT_EQ(scene->log, (std::vector<std::string>{"scene paused", "scene resumed"}));
 }
 
-class LoadingSceneTest : public AppCoreTest {};
+// The application hands the loading scene its home scene, as main() does.
+class LoadingSceneTest : public AppCoreTest {
+ protected:
+  void SetUp() override {
+    AppCoreTest::SetUp();
+    QuorvaneScene::nextScene([] { return HomeScene::create(); });
+  }
+  void TearDown() override {
+    QuorvaneScene::nextScene(nullptr);
+    AppCoreTest::TearDown();
+  }
+};
 
 TEST_F(LoadingSceneTest, LaysOutLogoTrackAndBlock) {
   engine::Scene* scene = QuorvaneScene::createScene();

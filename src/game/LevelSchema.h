@@ -14,6 +14,20 @@ struct LevelSchema {
   static constexpr int kWaterGroups = 4;
   static constexpr const char* kWaterFirst[kWaterGroups] = {"w_11.psd", "w_21.psd", "w_31.psd", "w_41.psd"};
 
+  // Walkability values: 0 closed, anything else open; the bit of weight 2
+  // also marks cover, which hides whoever of that kind stands there.
+  static constexpr int kGridClosed = 0;
+  static constexpr int kGridCover = 2;
+
+  // Transform codes ("trans" of a tile, special cell or path marker),
+  // tested in this order: any odd code is a quarter turn.
+  static constexpr int kTransNone = 0;
+  static constexpr int kTransQuarter = 1;  // 90 degrees clockwise
+  static constexpr int kTransHalf = 2;     // 180 degrees
+  static constexpr int kTransThreeQuarters = 4;  // 270 degrees
+  static constexpr int kTransMirrorX = 16;  // left to right
+  static constexpr int kTransMirrorY = 32;  // top to bottom
+
   // Actor kind of "fox" ... "hunter", or -1.
   static int kindOf(const std::string& name) {
     for (int k = 0; k < kKinds; ++k) {

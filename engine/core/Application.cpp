@@ -22,6 +22,9 @@ std::unique_ptr<Backend> makeBackend(const AppOptions& o) {
   return nullptr;
 }
 
+// "name: " before a failure line, when the application gave a name.
+std::string prefix(const AppOptions& o) { return o.programName.empty() ? "" : o.programName + ": "; }
+
 double secondsNow() {
   return static_cast<double>(SDL_GetPerformanceCounter()) /
          static_cast<double>(SDL_GetPerformanceFrequency());
@@ -38,7 +41,7 @@ void paceFrame(double frameStart, float interval) {
 int Application::run(const AppOptions& options) {
   std::unique_ptr<Backend> backend = makeBackend(options);
   if (!backend) {
-    std::fprintf(stderr, "kestrune: cannot start the '%s' backend\n", options.backend.c_str());
+    std::fprintf(stderr, "%scannot start the '%s' backend\n", prefix(options).c_str(), options.backend.c_str());
     return 2;
   }
   const bool realTime = backend->realTime();
@@ -69,7 +72,8 @@ int Application::run(const AppOptions& options) {
 
   int status = 0;
   if (!options.screenshot.empty() && !director.backend()->saveScreenshot(options.screenshot)) {
-    std::fprintf(stderr, "kestrune: cannot write the screenshot '%s'\n", options.screenshot.c_str());
+    std::fprintf(stderr, "%scannot write the screenshot '%s'\n", prefix(options).c_str(),
+                 options.screenshot.c_str());
     status = 1;
   }
   director.shutdown();

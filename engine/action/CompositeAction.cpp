@@ -20,20 +20,14 @@ class Composite : public Action {
  protected:
   explicit Composite(std::vector<Action*> parts) {
     for (Action* a : parts)
-      if (a) {
-        a->retain();
-        parts_.push_back(a);
-      }
-  }
-  ~Composite() override {
-    for (Action* a : parts_) a->release();
+      if (a) parts_.emplace_back(a);
   }
   std::vector<Action*> cloneParts() const {
     std::vector<Action*> copies;
-    for (Action* a : parts_) copies.push_back(a->clone());
+    for (const RefPtr<Action>& a : parts_) copies.push_back(a->clone());
     return copies;
   }
-  std::vector<Action*> parts_;
+  std::vector<RefPtr<Action>> parts_;
 };
 
 class Sequence : public Composite {
@@ -49,7 +43,7 @@ class Sequence : public Composite {
   void step(float dt) override {
     float left = dt;
     while (target_ && index_ < parts_.size()) {
-      Action* cur = parts_[index_];
+      Action* cur = parts_[index_].get();
       if (!currentStarted_) {
         cur->start(target_);
         currentStarted_ = true;
@@ -76,7 +70,7 @@ class Sequence : public Composite {
 
   float duration() const override {
     float sum = 0;
-    for (Action* a : parts_) sum += a->duration();
+    for (const RefPtr<Action>& a : parts_) sum += a->duration();
     return sum;
   }
 
@@ -95,7 +89,7 @@ class Together : public Composite {
   void start(Node* target) override {
     Action::start(target);
     finished_.assign(parts_.size(), false);
-    for (Action* a : parts_) a->start(target);
+    for (const RefPtr<Action>& a : parts_) a->start(target);
   }
 
   void step(float dt) override {
@@ -123,7 +117,7 @@ class Together : public Composite {
 
   float duration() const override {
     float longest = 0;
-    for (Action* a : parts_) longest = std::max(longest, a->duration());
+    for (const RefPtr<Action>& a : parts_) longest = std::max(longest, a->duration());
     return longest;
   }
 
@@ -147,7 +141,7 @@ class Repeat : public Composite {
 
   void step(float dt) override {
     if (parts_.empty()) return;
-    Action* inner = parts_[0];
+    Action* inner = parts_[0].get();
     float left = dt;
     while (target_ && !finishedAll()) {
       inner->step(left);

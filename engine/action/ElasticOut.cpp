@@ -18,10 +18,7 @@ float elasticOutCurve(float t, float period) {
 class ElasticOut : public TimedAction {
  public:
   ElasticOut(TimedAction* inner, float period)
-      : TimedAction(inner->duration()), inner_(inner), period_(period) {
-    inner_->retain();
-  }
-  ~ElasticOut() override { inner_->release(); }
+      : TimedAction(inner->duration()), inner_(inner), period_(period) {}
 
   void start(Node* target) override {
     TimedAction::start(target);
@@ -40,7 +37,7 @@ class ElasticOut : public TimedAction {
   }
 
  private:
-  TimedAction* inner_;
+  RefPtr<TimedAction> inner_;
   float period_;
 };
 

@@ -213,7 +213,8 @@ class Node : public Ref {
 
 // The one way nodes are made: `new T()`, then `init(args...)`, then
 // autorelease; null when init fails. Classes with a protected constructor
-// befriend NodeFactory.
+// befriend NodeFactory. A class whose init step has another name passes it
+// first: makeNode<ColorLayer>(&ColorLayer::initWith, colour, w, h).
 struct NodeFactory {
   template <class T, class... Args>
   static T* make(Args&&... args) {
@@ -225,11 +226,26 @@ struct NodeFactory {
     n->autorelease();
     return n;
   }
+  template <class T, class U, class... Params, class... Args>
+  static T* makeWith(bool (U::*step)(Params...), Args&&... args) {
+    T* n = new T();
+    if (!(n->*step)(std::forward<Args>(args)...)) {
+      delete n;
+      return nullptr;
+    }
+    n->autorelease();
+    return n;
+  }
 };
 
 template <class T, class... Args>
 T* makeNode(Args&&... args) {
   return NodeFactory::make<T>(std::forward<Args>(args)...);
+}
+
+template <class T, class U, class... Params, class... Args>
+T* makeNode(bool (U::*step)(Params...), Args&&... args) {
+  return NodeFactory::makeWith<T>(step, std::forward<Args>(args)...);
 }
 
 }  // namespace engine

@@ -13,7 +13,7 @@ class AppDelegate : public engine::Application {
   static constexpr const char* kWindowTitle = "Kestrune Game";
 
   // `home` makes the scene that follows the loading scene.
-  explicit AppDelegate(QuorvaneScene::NextScene home) : home_(std::move(home)) {}
+  explicit AppDelegate(QuorvaneScene::NextScene home);
   ~AppDelegate() override;
   AppDelegate(const AppDelegate&) = delete;
   AppDelegate& operator=(const AppDelegate&) = delete;
@@ -25,9 +25,9 @@ class AppDelegate : public engine::Application {
   // Ends the main loop, which closes the app.
   static void closeApp();
 
-  quorvane::AppCore* core() const { return core_; }
+  quorvane::AppCore* core() const { return core_.get(); }
 
  private:
-  quorvane::AppCore* core_ = nullptr;  // retained
+  engine::RefPtr<quorvane::AppCore> core_;
   QuorvaneScene::NextScene home_;
 };

@@ -2,15 +2,9 @@
 
 namespace quorvane {
 
-Listener::~Listener() {
-  if (component_) component_->release();
-}
+Listener::~Listener() = default;
 
-void Listener::component(engine::Ref* c) {
-  if (c) c->retain();
-  if (component_) component_->release();
-  component_ = c;
-}
+void Listener::component(engine::Ref* c) { component_ = c; }
 
 void Listener::doCallBackO(engine::Ref* obj) const {
   if (engine::Node* target = target_.get(); target && callBackO_) (target->*callBackO_)(obj);

@@ -46,7 +46,7 @@ class Listener {
   void callBackO(CallBackO fn) { callBackO_ = fn; }
   CallBackND callBackND() const { return callBackND_; }
   void callBackND(CallBackND fn) { callBackND_ = fn; }
-  engine::Ref* component() const { return component_; }
+  engine::Ref* component() const { return component_.get(); }
   // Retains the new component and releases the previous one.
   void component(engine::Ref* c);
 
@@ -59,7 +59,7 @@ class Listener {
   engine::WeakRef<engine::Node> target_;  // main thread only
   CallBackO callBackO_ = nullptr;
   CallBackND callBackND_ = nullptr;
-  engine::Ref* component_ = nullptr;
+  engine::RefPtr<engine::Ref> component_;
 };
 
 }  // namespace quorvane

@@ -41,18 +41,12 @@ const XmlNode::Childs& childrenOf(XmlNode* node) {
 
 GameBg::GameBg() {
   cells_ = engine::RefArray::create();
-  cells_->retain();
   specialBg_ = engine::RefArray::create();
-  specialBg_->retain();
 }
 
 GameBg* GameBg::create() { return engine::makeNode<GameBg>(); }
 
-GameBg::~GameBg() {
-  releaseMapSprite(true);
-  specialBg_->release();
-  cells_->release();
-}
+GameBg::~GameBg() { releaseMapSprite(true); }
 
 bool GameBg::init() {
   if (!engine::Layer::init()) return false;

@@ -70,12 +70,12 @@ class GameBg : public engine::Layer {
   // Null outside the grid.
   GameBgCell* getCell(int c, int r) const;
   GameBgCell* getCell(const MatrixElement* cell) const;
-  engine::RefArray* cells() const { return cells_; }
+  engine::RefArray* cells() const { return cells_.get(); }
 
   // --- play ---------------------------------------------------------------
   virtual RectF getRcView() const { return rcView_; }
   // HoleBg, TrapBg and WaterBg in document order.
-  virtual engine::RefArray* specialBg() const { return specialBg_; }
+  virtual engine::RefArray* specialBg() const { return specialBg_.get(); }
   // Entry k: the grid of kind k (null when the level has none), indexed by
   // matrix2Index.
   virtual int** mapSprites() const { return mapSprites_; }
@@ -111,8 +111,8 @@ class GameBg : public engine::Layer {
   static int _sizeCell;
 
   RectF rcView_{0, 0, 1, 1};
-  engine::RefArray* cells_ = nullptr;      // retained
-  engine::RefArray* specialBg_ = nullptr;  // retained
+  engine::RefPtr<engine::RefArray> cells_;
+  engine::RefPtr<engine::RefArray> specialBg_;
   int** mapSprites_ = nullptr;             // owned, kKinds entries
   size_t gridLength_[kKinds] = {};
 };

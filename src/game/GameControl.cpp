@@ -4,6 +4,7 @@
 #include "game/GameControl.h"
 
 #include <cmath>
+#include <memory>
 
 #include "anim/GameAnimations.h"
 #include "core/AppCore.h"
@@ -55,22 +56,15 @@ std::vector<engine::RefPtr<GameSprite>> snapshot(engine::RefArray* list) {
 // --- creation and loading ------------------------------------------------------
 
 GameControl* GameControl::create(GameLayer* screen) {
-  auto* control = new GameControl();
-  control->screen_ = screen;
-  if (!control->init()) {
-    delete control;
-    return nullptr;
-  }
-  control->autorelease();
-  return control;
+  return engine::makeNode<GameControl>(screen);
 }
 
-GameControl::~GameControl() {
-  delete profile_;
-  for (engine::RefArray* list : {keepAlive_, sprites_, bullets_, navs_}) {
-    if (list) list->release();
-  }
+bool GameControl::init(GameLayer* screen) {
+  screen_ = screen;
+  return init();
 }
+
+GameControl::~GameControl() { delete profile_; }
 
 bool GameControl::init() {
   if (!GameBase::init(SizeF(0, 0))) return false;
@@ -79,7 +73,6 @@ bool GameControl::init() {
   sprites_ = engine::RefArray::create();
   bullets_ = engine::RefArray::create();
   navs_ = engine::RefArray::create();
-  for (engine::RefArray* list : {keepAlive_, sprites_, bullets_, navs_}) list->retain();
   quorvane::loadGameAnimations(SpriteMng);
   return true;
 }
@@ -89,7 +82,7 @@ bool GameControl::loadGame(int level, SizeF size) {
   for (int& counter : counters_) counter = 0;
   coins_ = AppCore::Setting.coins();
 
-  XmlNode* root = quorvane::XmlParser::parseFile(Utility::formatString("level/%02d.xml", level));
+  const std::unique_ptr<XmlNode> root(quorvane::XmlParser::parseFile(Utility::formatString("level/%02d.xml", level)));
   if (!root) return false;
 
   delete profile_;
@@ -117,7 +110,7 @@ bool GameControl::loadGame(int level, SizeF size) {
     map->setAnchor({0, 0});
     map->setPosition(0, 0);
     map->setViewSize(size);
-    built = map->loadLevel(root);
+    built = map->loadLevel(root.get());
   }
   if (built) {
     map_ = map;
@@ -125,7 +118,6 @@ bool GameControl::loadGame(int level, SizeF size) {
     setContentSize(map_->contentSize());
     built = buildActors(spriteNode);
   }
-  delete root;
   if (!built) return false;
 
   if (fox_) setViewCenter(fox_->position());
@@ -297,7 +289,7 @@ void GameControl::refreshView(GameSprite* actor) {
 
 void GameControl::doSpriteMove(float dt) {
   engine::RefPtr<GameControl> self(this);
-  const auto actors = snapshot(sprites_);
+  const auto actors = snapshot(sprites_.get());
   for (auto it = actors.rbegin(); it != actors.rend(); ++it) {
     if (sprites_->contains(it->get())) spriteMove(dt, it->get());
   }

@@ -62,16 +62,7 @@ constexpr float kBubbleShowTime = 1.0f;
 
 }  // namespace
 
-GameSprite* GameSprite::create(int typeId) { return finishCreate(new GameSprite(), typeId); }
-
-GameSprite* GameSprite::finishCreate(GameSprite* sprite, int typeId) {
-  if (!sprite->init(typeId)) {
-    sprite->release();
-    return nullptr;
-  }
-  sprite->autorelease();
-  return sprite;
-}
+GameSprite* GameSprite::create(int typeId) { return engine::makeNode<GameSprite>(typeId); }
 
 GameSprite::~GameSprite() {
   path_.clear();

@@ -111,7 +111,6 @@ class GameSprite : public engine::Sprite {
   GameSprite() = default;
   friend struct engine::NodeFactory;
 
-  static GameSprite* finishCreate(GameSprite* sprite, int typeId);
   void notify(int code);
   // The looping running sound of the kind for the current cover, or "".
   const char* runSoundFile() const;

@@ -16,9 +16,10 @@ struct Registry {
   std::atomic<long> outstanding{0};
 };
 
+// Never destroyed: objects may still end (and ask it) during exit.
 Registry& registry() {
-  static Registry r;
-  return r;
+  static Registry* r = new Registry();
+  return *r;
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ class GameControl : public quorvane::GameBase {
 
   static GameControl* create(GameLayer* screen);  // autoreleased, or null
   ~GameControl() override;
+  using quorvane::GameBase::init;
   bool init() override;
 
   // Builds the level; false (and nothing playing) when the document is

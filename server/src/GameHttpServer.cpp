@@ -1,0 +1,73 @@
+#include "GameHttpServer.h"
+
+#include <httplib.h>
+
+#include <thread>
+
+namespace kserver {
+namespace {
+
+// The game's client sends no body; anything larger is not one of ours.
+constexpr size_t kMaxPayloadBytes = 4096;
+constexpr size_t kKeepAliveRequests = 1000;
+constexpr time_t kTimeoutSeconds = 5;
+
+void send(httplib::Response& res, const Reply& reply) {
+  res.status = reply.status;
+  res.set_header("Cache-Control", "no-store");
+  res.set_content(reply.body, reply.contentType.c_str());
+}
+
+}  // namespace
+
+GameHttpServer::GameHttpServer(const GameRequests& requests, int threads)
+    : http_(std::make_unique<httplib::Server>()) {
+  size_t poolSize = threads < 1 ? 1 : static_cast<size_t>(threads);
+  http_->new_task_queue = [poolSize] { return new httplib::ThreadPool(poolSize); };
+  http_->set_payload_max_length(kMaxPayloadBytes);
+  http_->set_keep_alive_max_count(kKeepAliveRequests);
+  http_->set_keep_alive_timeout(kTimeoutSeconds);
+  http_->set_read_timeout(kTimeoutSeconds);
+  http_->set_write_timeout(kTimeoutSeconds);
+
+  const GameRequests* r = &requests;
+  http_->Get("/mobile/GameHighScoresByCode", [r](const httplib::Request& req, httplib::Response& res) {
+    send(res, r->highScores(req.params));
+  });
+  http_->Get("/mobile/AddGameHighScores", [r](const httplib::Request& req, httplib::Response& res) {
+    send(res, r->addHighScore(req.params));
+  });
+  http_->Get("/mobile/GetGift", [r](const httplib::Request& req, httplib::Response& res) {
+    send(res, r->getGift(req.params));
+  });
+  http_->Get("/mobile/GameConfig", [r](const httplib::Request& req, httplib::Response& res) {
+    send(res, r->gameConfig(req.params, req.remote_addr));
+  });
+  http_->Get(R"(/game/KESTRUNE/([^/]+)/)", [r](const httplib::Request& req, httplib::Response& res) {
+    send(res, r->adsConfig(req.matches[1]));
+  });
+}
+
+GameHttpServer::~GameHttpServer() = default;
+
+int GameHttpServer::bind(const std::string& host, int port) {
+  if (port == 0) return http_->bind_to_any_port(host.c_str());
+  return http_->bind_to_port(host.c_str(), port) ? port : -1;
+}
+
+bool GameHttpServer::run() {
+  running_ = true;
+  bool served = stopping_ || http_->listen_after_bind();
+  running_ = false;
+  return served;
+}
+
+// The library ignores a stop that comes before its loop has started, so a
+// stop waits for the loop (or for run() to give up) before it lands.
+void GameHttpServer::stop() {
+  stopping_ = true;
+  while (running_ && !http_->is_running()) std::this_thread::yield();
+  http_->stop();
+}
+
+}  // namespace kserver

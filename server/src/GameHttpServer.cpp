@@ -1,7 +1,11 @@
 #include "GameHttpServer.h"
 
+#include <dirent.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
+#include <cstdlib>
 #include <thread>
 
 namespace kserver {
@@ -16,6 +20,34 @@ void send(httplib::Response& res, const Reply& reply) {
   res.status = reply.status;
   res.set_header("Cache-Control", "no-store");
   res.set_content(reply.body, reply.contentType.c_str());
+}
+
+// The library listens with a backlog of 5, so a burst of new connections
+// (64 clients starting together) loses SYNs and waits a second for the
+// retry. Listening again on the bound socket only raises the backlog.
+void widenBacklog(int port) {
+  DIR* fds = opendir("/proc/self/fd");
+  if (!fds) return;
+  while (dirent* entry = readdir(fds)) {
+    int fd = std::atoi(entry->d_name);
+    if (fd <= 2 || fd == dirfd(fds)) continue;
+    int accepting = 0;
+    socklen_t size = sizeof accepting;
+    sockaddr_storage address{};
+    socklen_t addressSize = sizeof address;
+    if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &accepting, &size) != 0 || !accepting ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &addressSize) != 0) {
+      continue;
+    }
+    int boundPort = -1;
+    if (address.ss_family == AF_INET) {
+      boundPort = ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port);
+    } else if (address.ss_family == AF_INET6) {
+      boundPort = ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port);
+    }
+    if (boundPort == port) listen(fd, SOMAXCONN);
+  }
+  closedir(fds);
 }
 
 }  // namespace
@@ -51,8 +83,10 @@ GameHttpServer::GameHttpServer(const GameRequests& requests, int threads)
 GameHttpServer::~GameHttpServer() = default;
 
 int GameHttpServer::bind(const std::string& host, int port) {
-  if (port == 0) return http_->bind_to_any_port(host.c_str());
-  return http_->bind_to_port(host.c_str(), port) ? port : -1;
+  int bound = port == 0 ? http_->bind_to_any_port(host.c_str())
+                        : (http_->bind_to_port(host.c_str(), port) ? port : -1);
+  if (bound > 0) widenBacklog(bound);
+  return bound;
 }
 
 bool GameHttpServer::run() {

@@ -70,6 +70,9 @@ class Result {
   PGresult* result_;
 };
 
+// The server logs nothing; "table already exists" is no news.
+void ignoreNotice(void*, const char*) {}
+
 bool prepareAll(PGconn* conn, std::string& error) {
   for (const Statement& st : kStatements) {
     Result r(PQprepare(conn, st.name, st.sql, st.params, nullptr));
@@ -99,6 +102,7 @@ class PgScoreStore final : public ScoreStore {
         error = std::string("cannot connect to PostgreSQL: ") + PQerrorMessage(conn);
         return false;
       }
+      PQsetNoticeProcessor(conn, ignoreNotice, nullptr);
       if (PQsetClientEncoding(conn, "UTF8") != 0) {
         error = std::string("PostgreSQL: ") + PQerrorMessage(conn);
         return false;

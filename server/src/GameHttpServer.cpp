@@ -56,6 +56,9 @@ GameHttpServer::GameHttpServer(const GameRequests& requests, int threads)
     : http_(std::make_unique<httplib::Server>()) {
   size_t poolSize = threads < 1 ? 1 : static_cast<size_t>(threads);
   http_->new_task_queue = [poolSize] { return new httplib::ThreadPool(poolSize); };
+  // Headers and body leave in separate writes; without this each reply
+  // waits for the peer's delayed acknowledgement.
+  http_->set_tcp_nodelay(true);
   http_->set_payload_max_length(kMaxPayloadBytes);
   http_->set_keep_alive_max_count(kKeepAliveRequests);
   http_->set_keep_alive_timeout(kTimeoutSeconds);

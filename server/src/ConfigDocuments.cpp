@@ -68,12 +68,8 @@ std::string ConfigDocuments::gameConfigFor(const std::string& peerAddress) const
   if (!doc.IsObject()) doc.SetObject();
   rapidjson::Value address(peerAddress.c_str(), static_cast<rapidjson::SizeType>(peerAddress.size()),
                            doc.GetAllocator());
-  auto it = doc.FindMember("ipaddress");
-  if (it != doc.MemberEnd()) {
-    it->value = address;
-  } else {
-    doc.AddMember("ipaddress", address, doc.GetAllocator());
-  }
+  doc.RemoveMember("ipaddress");
+  doc.AddMember("ipaddress", address, doc.GetAllocator());
   rapidjson::StringBuffer out;
   rapidjson::Writer<rapidjson::StringBuffer> writer(out);
   doc.Accept(writer);

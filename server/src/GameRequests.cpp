@@ -36,12 +36,23 @@ bool isCleanText(const std::string& text, size_t maxBytes) {
   return text.size() <= maxBytes && GameRequests::isValidUtf8(text) && !hasControl(text);
 }
 
+// A platform name such as "android": letters, digits, '-' and '_'.
 bool isOsName(const std::string& text) {
   if (text.empty() || text.size() > GameRequests::kMaxOsBytes) return false;
   for (char c : text) {
-    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                 c == '-' || c == '_';
+    if (!plain) return false;
   }
   return true;
+}
+
+// Phone keyboards like to add a blank after a word.
+std::string trimBlanks(const std::string& text) {
+  size_t begin = text.find_first_not_of(" \t");
+  if (begin == std::string::npos) return "";
+  size_t end = text.find_last_not_of(" \t");
+  return text.substr(begin, end - begin + 1);
 }
 
 bool isOurGame(const Params& params) {
@@ -144,8 +155,9 @@ Reply GameRequests::addHighScore(const Params& params) const {
   bool complete = single(params, "deviceId", entry.deviceId) && single(params, "os", os) &&
                   single(params, "name", entry.name) && single(params, "level", level) &&
                   single(params, "score", score);
-  bool valid = complete && !entry.deviceId.empty() &&
-               isCleanText(entry.deviceId, kMaxDeviceIdBytes) &&
+  // An empty device id is taken: the device bridge answers "" when it
+  // cannot tell, and the score is still the player's.
+  bool valid = complete && isCleanText(entry.deviceId, kMaxDeviceIdBytes) &&
                isCleanText(entry.name, kMaxNameBytes) && parseInt(os, entry.os) &&
                entry.os >= 0 && entry.os <= kMaxOsId && parseInt(level, entry.level) &&
                entry.level >= 1 && entry.level <= kMaxLevel && parseInt(score, entry.score) &&
@@ -159,11 +171,13 @@ Reply GameRequests::getGift(const Params& params) const {
   if (!isOurGame(params)) return json(Reply::kNotFound, jsonError("unknown game"));
   std::string deviceId, osId, code;
   int osNumber = 0;
+  // Without a device id "once per device" cannot be kept, so no gift.
   bool valid = single(params, "deviceId", deviceId) && single(params, "osId", osId) &&
                single(params, "giftCode", code) && !deviceId.empty() &&
                isCleanText(deviceId, kMaxDeviceIdBytes) && parseInt(osId, osNumber) &&
                osNumber >= 0 && osNumber <= kMaxOsId;
   if (!valid) return json(Reply::kBadRequest, jsonError("malformed request"));
+  code = trimBlanks(code);
   const Gift* gift = code.size() <= GiftTable::kMaxCodeBytes ? gifts_.find(code) : nullptr;
   if (!gift) return json(Reply::kOk, jsonError("unknown code"));
   switch (store_.claimGift(GiftTable::canonical(gift->code), deviceId)) {

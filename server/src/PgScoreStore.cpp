@@ -140,6 +140,28 @@ class PgScoreStore final : public ScoreStore {
   }
 
   bool topScores(int limit, std::vector<TableRow>& rows) override {
+    // Reads are safe to repeat, so one lost connection does not fail them.
+    return readTop(limit, rows) || readTop(limit, rows);
+  }
+
+  ClaimResult claimGift(const std::string& code, const std::string& deviceId) override {
+    const char* values[] = {code.c_str(), deviceId.c_str()};
+    int lengths[] = {static_cast<int>(code.size()), static_cast<int>(deviceId.size())};
+    int formats[] = {1, 1};
+    Lease lease(*this);
+    Result r(PQexecPrepared(lease.conn, kInsertClaim.name, 2, values, lengths, formats, 0));
+    if (!finish(lease.conn, r.is(PGRES_COMMAND_OK))) return ClaimResult::kFailed;
+    return std::string_view(PQcmdTuples(r.get())) == "1" ? ClaimResult::kGranted
+                                                          : ClaimResult::kAlreadyUsed;
+  }
+
+  int64_t scoreCount() override {
+    int64_t count = readCount();
+    return count >= 0 ? count : readCount();
+  }
+
+ private:
+  bool readTop(int limit, std::vector<TableRow>& rows) {
     rows.clear();
     std::string limitText = std::to_string(limit);
     const char* values[] = {limitText.c_str()};
@@ -158,18 +180,7 @@ class PgScoreStore final : public ScoreStore {
     return true;
   }
 
-  ClaimResult claimGift(const std::string& code, const std::string& deviceId) override {
-    const char* values[] = {code.c_str(), deviceId.c_str()};
-    int lengths[] = {static_cast<int>(code.size()), static_cast<int>(deviceId.size())};
-    int formats[] = {1, 1};
-    Lease lease(*this);
-    Result r(PQexecPrepared(lease.conn, kInsertClaim.name, 2, values, lengths, formats, 0));
-    if (!finish(lease.conn, r.is(PGRES_COMMAND_OK))) return ClaimResult::kFailed;
-    return std::string_view(PQcmdTuples(r.get())) == "1" ? ClaimResult::kGranted
-                                                          : ClaimResult::kAlreadyUsed;
-  }
-
-  int64_t scoreCount() override {
+  int64_t readCount() {
     Lease lease(*this);
     Result r(PQexecPrepared(lease.conn, kCountScores.name, 0, nullptr, nullptr, nullptr, 0));
     if (!finish(lease.conn, r.is(PGRES_TUPLES_OK)) || PQntuples(r.get()) != 1) return -1;
@@ -179,7 +190,6 @@ class PgScoreStore final : public ScoreStore {
     return value;
   }
 
- private:
   // One connection taken from the pool for one statement.
   struct Lease {
     explicit Lease(PgScoreStore& store) : store(store), conn(store.acquire()) {}
@@ -206,8 +216,9 @@ class PgScoreStore final : public ScoreStore {
     available_.notify_one();
   }
 
-  // A lost connection is re-established for the next request; this one
-  // has failed either way, and is not retried in case it did commit.
+  // A lost connection (the database restarted) is re-established for the
+  // next statement; a write that failed is not repeated, in case it did
+  // commit before the connection went.
   static bool finish(PGconn* conn, bool ok) {
     if (!ok && PQstatus(conn) == CONNECTION_BAD) {
       PQreset(conn);

@@ -141,6 +141,13 @@ void TempPostgres::stop() {
   dir_.clear();
 }
 
+bool TempPostgres::restart(std::string& error) {
+  // pg_ctl keeps the first start's server options.
+  return running_ && run({binDir_ + "/pg_ctl", "-D", dir_ + "/data", "-l", dir_ + "/server.log",
+                          "-m", "fast", "-w", "-t", "60", "restart"},
+                         error);
+}
+
 std::string TempPostgres::conninfo(const std::string& dbname) const {
   return "host=" + dir_ + " user=kestrune dbname=" + dbname;
 }

@@ -19,6 +19,8 @@ class TempPostgres {
   // False with `error` (and the tail of the server's log) when it cannot.
   bool start(std::string& error);
   void stop();
+  // Stops and starts the server again, cutting every open connection.
+  bool restart(std::string& error);
 
   // For the database `dbname`, created on demand by createDatabase.
   std::string conninfo(const std::string& dbname = "postgres") const;

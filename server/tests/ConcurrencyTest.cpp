@@ -93,6 +93,28 @@ TEST_P(SharedTable, TwoServersServeOneTable) {
   EXPECT_EQ(httpGet(ports[1], redeem).body.find("\"code\""), std::string::npos);
 }
 
+// A database restart cuts every pooled connection: reads recover at once,
+// a post may fail once per connection (it is not repeated blindly, as it may
+// have been stored), and then the server serves as before.
+class DatabaseRestart : public BackendTest {};
+
+TEST_P(DatabaseRestart, ServerReconnects) {
+  ASSERT_EQ(post("d", "before", 1, 10), "1");
+  std::string error;
+  ASSERT_TRUE(postgres()->restart(error)) << error;
+  std::vector<ScoreRow> rows;
+  ASSERT_TRUE(parseTable(get("/mobile/GameHighScoresByCode?gameCode=KESTRUNE").body, rows));
+  EXPECT_EQ(rows, (std::vector<ScoreRow>{{"before", 1, 10}}));
+  int failures = 0;
+  while (post("d", "after", 1, 20) != "1" && failures < 8) ++failures;
+  EXPECT_LE(failures, 4);  // the pool's size
+  ASSERT_TRUE(parseTable(get("/mobile/GameHighScoresByCode?gameCode=KESTRUNE").body, rows));
+  EXPECT_EQ(rows, (std::vector<ScoreRow>{{"after", 1, 20}, {"before", 1, 10}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, DatabaseRestart, ::testing::Values(Backend::kPostgres),
+                         backendName);
+
 INSTANTIATE_TEST_SUITE_P(Stores, SharedTable,
                          ::testing::Values(Backend::kSqlite, Backend::kPostgres), backendName);
 

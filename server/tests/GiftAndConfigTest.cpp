@@ -39,9 +39,9 @@ TEST_P(GiftCodes, CodeGrantsItsRewardOncePerDevice) {
   EXPECT_TRUE(accepted(redeem("dev-b", "WELCOME")));
 }
 
-TEST_P(GiftCodes, CaseDoesNotMatterAndCountsAsTheSameCode) {
+TEST_P(GiftCodes, CaseAndOuterBlanksDoNotMatter) {
   std::string code;
-  ASSERT_TRUE(accepted(redeem("dev-a", "welcome"), &code));
+  ASSERT_TRUE(accepted(redeem("dev-a", "welcome "), &code));
   EXPECT_EQ(code, "COINS=500");
   EXPECT_FALSE(accepted(redeem("dev-a", "WeLcOmE")));
   ASSERT_TRUE(accepted(redeem("dev-a", "SMALL"), &code));
@@ -67,6 +67,8 @@ TEST_P(GiftCodes, UnknownAndMalformedRequestsAreRefused) {
       {"long code", "gameCode=KESTRUNE&deviceId=d&osId=4&giftCode=" + std::string(300, 'W'), 200},
       {"no code", "gameCode=KESTRUNE&deviceId=d&osId=4", 400},
       {"no device", "gameCode=KESTRUNE&osId=4&giftCode=WELCOME", 400},
+      {"empty device", "gameCode=KESTRUNE&deviceId=&osId=4&giftCode=WELCOME", 400},
+      {"inner blank", "gameCode=KESTRUNE&deviceId=d&osId=4&giftCode=WEL%20COME", 200},
       {"text os id", "gameCode=KESTRUNE&deviceId=d&osId=x&giftCode=WELCOME", 400},
       {"bad device", "gameCode=KESTRUNE&deviceId=%C3&osId=4&giftCode=WELCOME", 400},
       {"another game", "gameCode=OTHER&deviceId=d&osId=4&giftCode=WELCOME", 404},
@@ -110,6 +112,7 @@ TEST_P(Configuration, OtherPathsAndBadQueriesAreRefused) {
   const Case cases[] = {
       {"/mobile/GameConfig?gameCode=KESTRUNE", 400},
       {"/mobile/GameConfig?gameCode=KESTRUNE&os=%27%3B", 400},
+      {"/mobile/GameConfig?gameCode=KESTRUNE&os=android&os=ios", 400},
       {"/mobile/GameConfig?gameCode=OTHER&os=android", 404},
       {"/game/KESTRUNE/android", 404},
       {"/game/OTHER/android/", 404},

@@ -65,6 +65,8 @@ TEST_P(HighScores, NamesAreReturnedExactlyAsPosted) {
 TEST_P(HighScores, BadPostsAreRefusedAndStoreNothing) {
   const std::string ok = "gameCode=KESTRUNE&deviceId=d1&os=4&name=Ann&level=3&score=120";
   ASSERT_EQ(get("/mobile/AddGameHighScores?" + ok).body, "1");
+  // The device bridge answers "" when it cannot tell; the score still counts.
+  ASSERT_EQ(post("", "Bo", 2, 50), "1");
   struct Case {
     const char* what;
     std::string query;
@@ -75,7 +77,6 @@ TEST_P(HighScores, BadPostsAreRefusedAndStoreNothing) {
       {"no game code", "deviceId=d1&os=4&name=Ann&level=3&score=120"},
       {"another game", "gameCode=OTHER&deviceId=d1&os=4&name=Ann&level=3&score=120"},
       {"no device", "gameCode=KESTRUNE&os=4&name=Ann&level=3&score=120"},
-      {"empty device", "gameCode=KESTRUNE&deviceId=&os=4&name=Ann&level=3&score=120"},
       {"no os", "gameCode=KESTRUNE&deviceId=d1&name=Ann&level=3&score=120"},
       {"no name", "gameCode=KESTRUNE&deviceId=d1&os=4&level=3&score=120"},
       {"no level", "gameCode=KESTRUNE&deviceId=d1&os=4&name=Ann&score=120"},
@@ -106,10 +107,10 @@ TEST_P(HighScores, BadPostsAreRefusedAndStoreNothing) {
     EXPECT_EQ(reply.body, "0") << c.what;
     EXPECT_GE(reply.status, 400) << c.what;
   }
-  EXPECT_EQ(server_.store().scoreCount(), 1);
+  EXPECT_EQ(server_.store().scoreCount(), 2);
   std::vector<ScoreRow> rows;
   ASSERT_TRUE(parseTable(get("/mobile/GameHighScoresByCode?gameCode=KESTRUNE").body, rows));
-  EXPECT_EQ(rows, (std::vector<ScoreRow>{{"Ann", 3, 120}}));
+  EXPECT_EQ(rows, (std::vector<ScoreRow>{{"Ann", 3, 120}, {"Bo", 2, 50}}));
 }
 
 TEST_P(HighScores, ListingAnotherGameIsNotFound) {

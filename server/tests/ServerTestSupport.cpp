@@ -112,6 +112,11 @@ void BackendTest::TearDown() {
   if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
 }
 
+TempPostgres* BackendTest::postgres() {
+  std::string error;
+  return PostgresEnvironment::server(error);
+}
+
 std::unique_ptr<ScoreStore> BackendTest::openStore(const StoreLocation& location) {
   std::string error;
   auto store = location.backend == Backend::kSqlite

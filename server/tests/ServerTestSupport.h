@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ServerHarness.h"
+#include "TempPostgres.h"
 
 namespace kserver::testing {
 
@@ -55,6 +56,9 @@ class BackendTest : public ::testing::TestWithParam<Backend> {
   HttpReply get(const std::string& target) { return httpGet(server_.port(), target); }
   std::string post(const std::string& device, const std::string& encodedName, int level,
                    int score);
+
+  // The program's PostgreSQL server (Postgres tests only).
+  TempPostgres* postgres();
 
   StoreLocation location_;
   ServerHarness server_;

@@ -15,6 +15,9 @@ namespace {
 constexpr size_t kMaxPayloadBytes = 4096;
 constexpr size_t kKeepAliveRequests = 1000;
 constexpr time_t kTimeoutSeconds = 5;
+// An idle kept-alive connection holds a worker, and a stop waits for it to
+// time out; the game's requests come in short bursts, so this can be short.
+constexpr time_t kKeepAliveSeconds = 2;
 
 void send(httplib::Response& res, const Reply& reply) {
   res.status = reply.status;
@@ -61,9 +64,17 @@ GameHttpServer::GameHttpServer(const GameRequests& requests, int threads)
   http_->set_tcp_nodelay(true);
   http_->set_payload_max_length(kMaxPayloadBytes);
   http_->set_keep_alive_max_count(kKeepAliveRequests);
-  http_->set_keep_alive_timeout(kTimeoutSeconds);
+  http_->set_keep_alive_timeout(kKeepAliveSeconds);
   http_->set_read_timeout(kTimeoutSeconds);
   http_->set_write_timeout(kTimeoutSeconds);
+
+  // The library's default adds SO_REUSEPORT, which would let a second
+  // server start on a port that is in use and quietly take half its
+  // requests. Address reuse alone still allows a quick restart.
+  http_->set_socket_options([](int sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
 
   const GameRequests* r = &requests;
   http_->Get("/mobile/GameHighScoresByCode", [r](const httplib::Request& req, httplib::Response& res) {

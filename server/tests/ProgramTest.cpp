@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <httplib.h>
+
 #include <filesystem>
 
 #include "ServerTestSupport.h"
@@ -128,6 +130,20 @@ TEST_F(ProgramTest, ServesUntilSigtermAndKeepsScoresAcrossRuns) {
   }
 }
 
+TEST_F(ProgramTest, SigtermEndsItWhileAClientKeepsItsConnection) {
+  Program server;
+  ASSERT_TRUE(server.start({"--port", "0", "--db", folder_ + "/s.db"}));
+  int port = server.port();
+  ASSERT_GT(port, 0) << server.errors();
+  httplib::Client client("127.0.0.1", port);
+  client.set_keep_alive(true);
+  auto reply = client.Get("/mobile/GameHighScoresByCode?gameCode=KESTRUNE");
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->body, "[]");
+  kill(server.pid(), SIGTERM);
+  EXPECT_EQ(server.wait(), 0);
+}
+
 TEST_F(ProgramTest, RefusesToStartWithAClearLine) {
   struct Case {
     const char* what;
@@ -135,7 +151,11 @@ TEST_F(ProgramTest, RefusesToStartWithAClearLine) {
     int code;
   };
   std::string db = folder_ + "/s.db";
+  ServerHarness occupant;
+  std::string error;
+  ASSERT_TRUE(occupant.start(openSqliteStore(folder_ + "/other.db", error), error)) << error;
   std::vector<Case> cases = {
+      {"port taken", {"--port", std::to_string(occupant.port()), "--db", db}, 1},
       {"no store", {"--port", "0"}, 2},
       {"both stores", {"--db", db, "--pg", "dbname=x"}, 2},
       {"bad port", {"--port", "http", "--db", db}, 2},

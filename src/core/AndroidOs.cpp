@@ -15,7 +15,6 @@ namespace os {
 
 namespace {
 
-constexpr const char* kActivitySetting = "androidActivityClass";
 constexpr const char* kStringResult = "()Ljava/lang/String;";
 constexpr const char* kBoolResult = "()Z";
 
@@ -55,7 +54,7 @@ bool clearedException(JNIEnv* env) {
 
 // FindClass wants slashes; the setting may be written with dots.
 std::string activityClassName() {
-  std::string name = quorvane::DeploymentSettings::shared().get(kActivitySetting);
+  std::string name = quorvane::DeploymentSettings::shared().androidActivityClass();
   for (char& c : name) {
     if (c == '.') c = '/';
   }

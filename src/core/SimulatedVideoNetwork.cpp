@@ -10,11 +10,7 @@
 
 namespace {
 
-constexpr const char* kEnabledSetting = "videoAdsSimulation";
-constexpr const char* kRewardSetting = "videoAdsRewardCoins";
-constexpr const char* kSecondsSetting = "videoAdsSeconds";
-
-std::string setting(const char* key) { return quorvane::DeploymentSettings::shared().get(key); }
+const quorvane::DeploymentSettings& deployment() { return quorvane::DeploymentSettings::shared(); }
 
 }  // namespace
 
@@ -36,7 +32,7 @@ SimulatedVideoNetwork::~SimulatedVideoNetwork() {
 }
 
 bool SimulatedVideoNetwork::enabled() const {
-  const std::string value = setting(kEnabledSetting);
+  const std::string value = deployment().videoAdsSimulation();
   return value == "true" || value == "1" || value == "on";
 }
 
@@ -73,7 +69,7 @@ void SimulatedVideoNetwork::run(int coins, double seconds) {
 }
 
 int SimulatedVideoNetwork::rewardCoins() {
-  const std::string text = setting(kRewardSetting);
+  const std::string text = deployment().videoAdsRewardCoins();
   char* end = nullptr;
   const long value = std::strtol(text.c_str(), &end, 10);
   if (text.empty() || *end != '\0' || value < 1 || value > kMaxReward) return kDefaultReward;
@@ -81,7 +77,7 @@ int SimulatedVideoNetwork::rewardCoins() {
 }
 
 double SimulatedVideoNetwork::playSeconds() {
-  const std::string text = setting(kSecondsSetting);
+  const std::string text = deployment().videoAdsSeconds();
   char* end = nullptr;
   const double value = std::strtod(text.c_str(), &end);
   if (text.empty() || *end != '\0' || !std::isfinite(value) || value < 0 || value > kMaxSeconds) {

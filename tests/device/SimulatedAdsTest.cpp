@@ -67,3 +67,10 @@ TEST_F(SimulatedAdsTest, BadSettingsGiveTheDefaults) {
   EXPECT_EQ(SimulatedVideoNetwork::rewardCoins(), 250);
   EXPECT_EQ(SimulatedVideoNetwork::playSeconds(), 1.5);
 }
+
+TEST_F(SimulatedAdsTest, TheShippedSettingsNameTheActivityAndLeaveVideosOff) {
+  ASSERT_TRUE(quorvane::DeploymentSettings::shared().loadAsset());
+  EXPECT_FALSE(quorvane::DeploymentSettings::shared().androidActivityClass().empty());
+  EXPECT_FALSE(Ads::isAvailableMovie());
+  EXPECT_FALSE(Ads::playMovie());
+}

@@ -29,6 +29,16 @@ void logLine(const char* line) {
 #endif
 }
 
+// A thread we attached to the VM is detached again when it ends: Android
+// aborts the app when an attached native thread exits.
+struct AttachedThread {
+  JavaVM* vm = nullptr;
+  ~AttachedThread() {
+    if (vm) vm->DetachCurrentThread();
+  }
+};
+thread_local AttachedThread t_attached;
+
 JNIEnv* currentEnv() {
   if (!g_vm) return nullptr;
   void* env = nullptr;
@@ -41,6 +51,7 @@ JNIEnv* currentEnv() {
 #else
   if (g_vm->AttachCurrentThread(reinterpret_cast<void**>(&attached), nullptr) != JNI_OK) return nullptr;
 #endif
+  t_attached.vm = g_vm;
   return attached;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <thread>
 
 #include "JavaVm.h"
 #include "core/DeploymentSettings.h"
@@ -128,4 +129,17 @@ TEST_F(AndroidOsTest, CallsThatCannotBeMadeGiveEmptyTextAndFalse) {
   bool isNull = false;
   testjvm::staticString(env_, kActivity, "lastUrl", &isNull);
   EXPECT_TRUE(isNull) << "a call reached the wrong activity";
+}
+
+TEST_F(AndroidOsTest, AThreadTheVmDoesNotKnowIsAttachedForTheCall) {
+  std::string name;
+  bool attachedAfter = true;
+  std::thread worker([&] {
+    name = AndroidOs::deviceName();
+    void* env = nullptr;
+    attachedAfter = testjvm::vm()->GetEnv(&env, JNI_VERSION_1_6) == JNI_OK;
+  });
+  worker.join();
+  EXPECT_EQ(name, "Pixel \u00c9t\u00e9 \u0424\u043e\u043a\u0441");
+  EXPECT_TRUE(attachedAfter);
 }

@@ -85,6 +85,7 @@ JNIEnv* env() {
 }
 
 const std::string& startError() { return shared().error; }
+JavaVM* vm() { return shared().vm; }
 
 std::u16string units(JNIEnv* env, jstring text) {
   if (!text) return {};

@@ -12,6 +12,7 @@ namespace testjvm {
 // not start.
 JNIEnv* env();
 const std::string& startError();
+JavaVM* vm();
 
 // A Java string's UTF-16 units, read without the code under test.
 std::u16string units(JNIEnv* env, jstring text);

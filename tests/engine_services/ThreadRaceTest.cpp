@@ -127,6 +127,8 @@ TEST_F(OwnedRequestTest, AReplyThatArrivesAfterItsOwnerDiedIsDropped) {
                            [&witnessGot](const engine::HttpResponse& r) { witnessGot = r.body; }));
   ASSERT_TRUE(server_.waitForRequests(2));
   owner->release();  // the screen goes while its reply is on the way
+  // Its end cancels the request: it is over before the server answers.
+  ASSERT_TRUE(svctest::drainUntil([&] { return client_.inFlight() == 1; }));
   server_.open();
   ASSERT_TRUE(settle());
   EXPECT_FALSE(ownerCalled);

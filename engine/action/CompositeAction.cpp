@@ -9,12 +9,6 @@ namespace engine {
 
 namespace {
 
-template <class T>
-T* autoreleased(T* a) {
-  a->autorelease();
-  return a;
-}
-
 // Holds its parts retained; null parts are dropped.
 class Composite : public Action {
  protected:
@@ -74,7 +68,7 @@ class Sequence : public Composite {
     return sum;
   }
 
-  Action* clone() const override { return autoreleased(new Sequence(cloneParts())); }
+  Action* clone() const override { return makeRef<Sequence>(cloneParts()); }
 
  private:
   size_t index_ = 0;
@@ -121,7 +115,7 @@ class Together : public Composite {
     return longest;
   }
 
-  Action* clone() const override { return autoreleased(new Together(cloneParts())); }
+  Action* clone() const override { return makeRef<Together>(cloneParts()); }
 
  private:
   std::vector<bool> finished_;
@@ -172,8 +166,8 @@ class Repeat : public Composite {
   }
 
   Action* clone() const override {
-    if (parts_.empty()) return autoreleased(new Repeat(nullptr, times_));
-    return autoreleased(new Repeat(parts_[0]->clone(), times_));
+    if (parts_.empty()) return makeRef<Repeat>(nullptr, times_);
+    return makeRef<Repeat>(parts_[0]->clone(), times_);
   }
 
  private:
@@ -188,10 +182,10 @@ class Repeat : public Composite {
 
 namespace act {
 
-Action* sequence(std::vector<Action*> steps) { return autoreleased(new Sequence(std::move(steps))); }
-Action* together(std::vector<Action*> parts) { return autoreleased(new Together(std::move(parts))); }
-Action* repeat(Action* inner, int times) { return autoreleased(new Repeat(inner, std::max(0, times))); }
-Action* forever(Action* inner) { return autoreleased(new Repeat(inner, -1)); }
+Action* sequence(std::vector<Action*> steps) { return makeRef<Sequence>(std::move(steps)); }
+Action* together(std::vector<Action*> parts) { return makeRef<Together>(std::move(parts)); }
+Action* repeat(Action* inner, int times) { return makeRef<Repeat>(inner, std::max(0, times)); }
+Action* forever(Action* inner) { return makeRef<Repeat>(inner, -1); }
 
 }  // namespace act
 }  // namespace engine

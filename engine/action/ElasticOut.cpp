@@ -31,9 +31,7 @@ class ElasticOut : public TimedAction {
   }
   Action* clone() const override {
     auto* copy = static_cast<TimedAction*>(inner_->clone());
-    auto* a = new ElasticOut(copy, period_);
-    a->autorelease();
-    return a;
+    return makeRef<ElasticOut>(copy, period_);
   }
 
  private:
@@ -49,9 +47,7 @@ Action* elasticOut(Action* inner, float period) {
   // Only something driven by progress can be eased.
   auto* timed = dynamic_cast<TimedAction*>(inner);
   if (!timed) return inner;
-  auto* a = new ElasticOut(timed, period);
-  a->autorelease();
-  return a;
+  return makeRef<ElasticOut>(timed, period);
 }
 
 }  // namespace act

@@ -47,6 +47,24 @@ class ReleasePool {
   std::vector<Ref*> pending_;
 };
 
+// Plain reference-counted objects (values, textures, actions: no init step)
+// are made with their constructor's arguments and handed to the release
+// pool. Classes with a private constructor befriend RefFactory. Nodes use
+// makeNode (engine/scene/Node.h) instead.
+struct RefFactory {
+  template <class T, class... Args>
+  static T* make(Args&&... args) {
+    T* r = new T(std::forward<Args>(args)...);
+    r->autorelease();
+    return r;
+  }
+};
+
+template <class T, class... Args>
+T* makeRef(Args&&... args) {
+  return RefFactory::make<T>(std::forward<Args>(args)...);
+}
+
 // Owning smart pointer for our own code: retains on copy, releases on drop.
 template <class T>
 class RefPtr {

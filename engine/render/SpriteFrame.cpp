@@ -9,13 +9,12 @@ namespace engine {
 SpriteFrame* SpriteFrame::create(Texture* texture, Rect rect, bool rotated, Vec2 offset,
                                  Size originalSize) {
   if (!texture) return nullptr;
-  auto* f = new SpriteFrame();
+  SpriteFrame* f = makeRef<SpriteFrame>();
   f->texture_ = texture;
   f->rect_ = rect;
   f->rotated_ = rotated;
   f->offset_ = offset;
   f->originalSize_ = originalSize;
-  f->autorelease();
   return f;
 }
 

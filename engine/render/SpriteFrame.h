@@ -28,6 +28,7 @@ class SpriteFrame : public Ref {
 
  private:
   SpriteFrame() = default;
+  friend struct RefFactory;
   RefPtr<Texture> texture_;
   Rect rect_;
   bool rotated_ = false;

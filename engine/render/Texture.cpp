@@ -33,9 +33,7 @@ SDL_Surface* decodeImage(const std::string& bytes) {
 // Without a backend (pure logic tests) a texture keeps only its size.
 Texture* makeTexture(SDL_Surface* surface, const std::string& label) {
   if (Backend* b = Director::get().backend()) return b->createTexture(surface, label);
-  auto* t = new Texture(surface->w, surface->h, nullptr, label);
-  t->autorelease();
-  return t;
+  return makeRef<Texture>(surface->w, surface->h, nullptr, label);
 }
 
 }  // namespace

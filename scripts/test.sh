@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds everything with sanitizers (Debug) and runs
-# every test: the C++ suites through ctest and the data checks of tools/.
+# every test: the C++ suites through ctest, the data checks of tools/, and
+# the thread-crossing tests once more under ThreadSanitizer (scripts/tsan.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"

@@ -120,20 +120,34 @@ inline double median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 
-inline Paired pairedRatio(const Work& ours, const Work& bare, const Work& oursAfter = nullptr,
-                          int rounds = 21, double roundSeconds = 0.01) {
-  const long oursCalls = callsFor(ours, roundSeconds, oursAfter);
-  const long bareCalls = callsFor(bare, roundSeconds, nullptr);
+// One side of a paired measurement: the work, and what runs off the clock
+// before each round (`enter`) and after each call (`after`).
+struct Side {
+  Work work;
+  Work enter = nullptr;
+  Work after = nullptr;
+};
+
+inline double perCall(const Side& side, long calls) {
+  if (side.enter) side.enter();
+  return secondsOf(side.work, calls, side.after) / static_cast<double>(calls);
+}
+
+inline Paired pairedSides(const Side& ours, const Side& bare, int rounds = 21, double roundSeconds = 0.01) {
+  if (ours.enter) ours.enter();
+  const long oursCalls = callsFor(ours.work, roundSeconds, ours.after);
+  if (bare.enter) bare.enter();
+  const long bareCalls = callsFor(bare.work, roundSeconds, bare.after);
   std::vector<double> ratios, oursTimes, bareTimes;
   for (int r = 0; r < rounds; ++r) {
     // Which side goes first alternates too.
     double o = 0, b = 0;
     if (r % 2) {
-      b = secondsOf(bare, bareCalls) / static_cast<double>(bareCalls);
-      o = secondsOf(ours, oursCalls, oursAfter) / static_cast<double>(oursCalls);
+      b = perCall(bare, bareCalls);
+      o = perCall(ours, oursCalls);
     } else {
-      o = secondsOf(ours, oursCalls, oursAfter) / static_cast<double>(oursCalls);
-      b = secondsOf(bare, bareCalls) / static_cast<double>(bareCalls);
+      o = perCall(ours, oursCalls);
+      b = perCall(bare, bareCalls);
     }
     if (o <= 0 || b <= 0) continue;
     ratios.push_back(o / b);
@@ -143,12 +157,16 @@ inline Paired pairedRatio(const Work& ours, const Work& bare, const Work& oursAf
   return {median(ratios), median(oursTimes), median(bareTimes)};
 }
 
-// True unless the command line asks for a listing or a filtered run, where
-// the extra paired rounds would only be in the way.
+inline Paired pairedRatio(const Work& ours, const Work& bare, const Work& oursAfter = nullptr,
+                          int rounds = 21, double roundSeconds = 0.01) {
+  return pairedSides({ours, nullptr, oursAfter}, {bare, nullptr, nullptr}, rounds, roundSeconds);
+}
+
+// True unless the command line only asks for the list of cases. Call it
+// before runBenchmarks, which takes its flags out of argv.
 inline bool wantsPaired(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a.rfind("--benchmark_list_tests", 0) == 0 || a.rfind("--benchmark_filter", 0) == 0) return false;
+    if (std::string(argv[i]).rfind("--benchmark_list_tests", 0) == 0) return false;
   }
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <random>
 
 namespace os {
@@ -24,5 +25,22 @@ std::string UtilityOs::createGUID() {
                 bytes[9], bytes[10], bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
   return text;
 }
+
+// Stand-ins until the device bridge lands: the desktop is known to the
+// server as the Android build is.
+std::string UtilityOs::os() { return "android"; }
+
+int UtilityOs::osId() { return 4; }
+
+std::string UtilityOs::deviceUniqueId() {
+  std::ifstream in("/etc/machine-id");
+  std::string id;
+  std::getline(in, id);
+  return id;
+}
+
+std::string UtilityOs::deviceName() { return "desktop"; }
+
+std::string UtilityOs::userAgent() { return "Kestrune (desktop)"; }
 
 }  // namespace os

@@ -1,0 +1,12 @@
+#include "online/HighScoreModel.h"
+
+HighScoreModel* HighScoreModel::create() { return create("", 0, 0); }
+
+HighScoreModel* HighScoreModel::create(const std::string& name, int level, int highScore) {
+  auto* model = new HighScoreModel();
+  model->name_ = name;
+  model->level_ = level;
+  model->highScore_ = highScore;
+  model->autorelease();
+  return model;
+}

@@ -117,7 +117,7 @@ void HighScoreDialog::onGetHighScoreCompleted(engine::Ref* reply) {
 
 int HighScoreDialog::createRowHeader(engine::Node* parent, int y, const char* nameKey,
                                      const char* levelKey, const char* scoreKey) {
-  place(parent, LabelBmEx::createText("#"), kRightBottom, designX(kRankX), y);
+  place(parent, LabelBmEx::createText(kRankHeader), kRightBottom, designX(kRankX), y);
   place(parent, LabelBmEx::createKey(nameKey), kLeftBottom, designX(kNameX), y);
   place(parent, LabelBmEx::createKey(levelKey), kRightBottom, designX(kLevelX), y);
   place(parent, LabelBmEx::createKey(scoreKey), kRightBottom, designX(kScoreX), y);

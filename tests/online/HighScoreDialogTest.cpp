@@ -262,3 +262,21 @@ TEST_F(HighScoreDialogTest, NameIsKeptShortEnoughToPost) {
   EXPECT_FALSE(server->nameFits(name + "&"));
   EXPECT_EQ(dialog->nameHighScore(), name);
 }
+
+TEST_F(HighScoreDialogTest, ReplyForAClosedTableIsTakenSafely) {
+  local_ = std::make_unique<LocalServer>([](const LocalServer::Seen& seen) {
+    if (seen.path == "/mobile/GameHighScoresByCode") return LocalServer::Answer{200, tableOf(5), true};
+    return LocalServer::Answer{200, "{}"};
+  });
+  GameServer* server = coreServerAt(local_->url());
+  ASSERT_NE(server, nullptr);
+  ASSERT_TRUE(pumpUntil([&] { return server->pendingCount() == 0; }));  // configuration answered
+  open(HighScoreDialog::create());
+  ASSERT_TRUE(pumpUntil([&] { return !local_->seen("/mobile/GameHighScoresByCode").empty(); }));
+  SceneEx::closeDlg();
+  stepFrames(3);
+  EXPECT_EQ(scene->getCurrentDialog(), nullptr);
+  local_.reset();  // the server lets the held reply go as it shuts down
+  ASSERT_TRUE(pumpUntil([&] { return server->pendingCount() == 0; }));
+  stepFrames(3);
+}

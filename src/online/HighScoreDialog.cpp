@@ -130,7 +130,9 @@ int HighScoreDialog::createRow(engine::Node* parent, int index, const std::strin
   const int y = -r * index;
   const float font = ScreenSolution::getFontSizeStd();
   auto label = [font](const std::string& text) {
-    return engine::TtfLabel::create(text, kRowFont, font, 0, engine::TextAlign::Left);
+    engine::TtfLabel* l = engine::TtfLabel::create(text, kRowFont, font, 0, engine::TextAlign::Left);
+    if (l) l->setColor(kRowColor);
+    return l;
   };
   place(parent, label(Utility::formatString("%d.", index + 1)), kRightBottom, designX(kRankX), y);
   place(parent, label(name), kLeftBottom, designX(kNameX), y);

@@ -14,6 +14,8 @@ class HighScoreDialog : public DialogEx {
   static constexpr float kRankX = 50, kNameX = 60, kLevelX = 400, kScoreX = 530;
   static constexpr float kRowHeight = 40;
   static constexpr const char* kRowFont = "fonts/arial.ttf";
+  // Rows are drawn in the frame's dark brown; white would vanish on it.
+  static constexpr engine::Color3 kRowColor{84, 56, 34};
   static constexpr const char* kRankHeader = "#";  // plain text, not a language key
 
   static HighScoreDialog* create();

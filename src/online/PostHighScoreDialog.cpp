@@ -11,13 +11,23 @@
 using quorvane::ScreenSolution;
 using quorvane::SpriteUtil;
 
+namespace {
+
+// Wrapped inside the frame: the longer answers would run past its edges.
+LabelBmEx* statusText(const char* key) {
+  const float width = ScreenSolution::getHeightByDesign(480) - 2 * ScreenSolution::getHeightByDesign(20);
+  return LabelBmEx::createKey(key, width, LabelBmEx::Align::Center);
+}
+
+}  // namespace
+
 PostHighScoreDialog* PostHighScoreDialog::create() { return engine::makeNode<PostHighScoreDialog>(); }
 
 void PostHighScoreDialog::show() {
   const float w = ScreenSolution::getHeightByDesign(480);
   const float fit = ScreenSolution::getScaleFitByStd();
   const float y0 = ScreenSolution::getHeightByDesign(60);
-  status_ = LabelBmEx::createKey("connecting");
+  status_ = statusText("connecting");
   if (status_) {
     status_->setAnchor({0.5f, 0.5f});
     status_->setPosition(w / 2, y0);
@@ -57,5 +67,5 @@ void PostHighScoreDialog::showFinish() {
 void PostHighScoreDialog::onPostFinish(engine::Ref* reply) {
   auto* pack = dynamic_cast<PostHighScorePack*>(reply);
   const char* key = pack && pack->success() ? "posthighscore_succ" : "posthighscore_error";
-  status_ = SpriteUtil::replaceNode(status_, LabelBmEx::createKey(key));
+  status_ = SpriteUtil::replaceNode(status_, statusText(key));
 }

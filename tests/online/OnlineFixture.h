@@ -42,6 +42,9 @@ class Receiver : public engine::Node {
 };
 
 class OnlineTest : public UiTest {
+ public:
+  using UiTest::UiTest;
+
  protected:
   void SetUp() override {
     UiTest::SetUp();

@@ -107,7 +107,7 @@ void GameServer::doGetDataCompleted(engine::HttpClient*, const engine::HttpRespo
   pending_.erase(it);
   Listener* listener = entry.listener.get();
   if (!listener || !entry.target.get()) return;
-  if (!response->ok() || response->body.empty()) {
+  if (!response->ok() || response->body.empty() || response->body.size() > kMaxReplyBytes) {
     listener->doCallBackO(nullptr);
     return;
   }

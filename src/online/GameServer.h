@@ -23,6 +23,9 @@ class GameServer : public engine::Ref {
   static constexpr const char* kGameCode = "KESTRUNE";
   // The longest URL sent; a longer one is refused rather than cut.
   static constexpr size_t kMaxUrlBytes = 253;
+  // A longer reply counts as failed: reading it would stall a frame, and no
+  // real answer comes near it.
+  static constexpr size_t kMaxReplyBytes = 1u << 20;
   // Deployment setting: milliseconds before a request that got no reply
   // counts as failed.
   static constexpr const char* kTimeoutSetting = "serverTimeoutMs";

@@ -7,9 +7,9 @@
 
 class HighScoresPack : public PackageBase {
  public:
-  // Rows beyond this are dropped: the table is a top list, and every row
-  // costs four labels.
-  static constexpr size_t kMaxRows = 200;
+  // Rows beyond this are dropped: the table is a top list (the server sends
+  // at most 100), and every row costs four labels.
+  static constexpr size_t kMaxRows = 100;
 
   static HighScoresPack* create();  // autoreleased
 

@@ -73,7 +73,7 @@ TEST_F(GameServerTest, HighScoreParsingSurvivesHostileBodies) {
   deep->parseString(std::string(100000, '[') + std::string(100000, ']'));
   EXPECT_EQ(deep->count(), 1u);
   std::string many = "[";
-  for (int i = 0; i < 500; ++i) many += std::string(i ? "," : "") + R"({"Level":1,"HighScore":1,"Name":"n"})";
+  for (int i = 0; i < 250; ++i) many += std::string(i ? "," : "") + R"({"Level":1,"HighScore":1,"Name":"n"})";
   auto big = engine::RefPtr<HighScoresPack>(HighScoresPack::create());
   big->parseString(many + "]");
   EXPECT_EQ(big->count(), HighScoresPack::kMaxRows);
@@ -197,6 +197,13 @@ TEST_F(GameServerTest, SilentServerTimesOutWhileFramesRunOn) {
   EXPECT_EQ(receiver->last.get(), nullptr);
   EXPECT_GT(frames, 2);  // the game kept drawing while it waited
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+}
+
+TEST_F(GameServerTest, OversizedReplyCountsAsFailed) {
+  LocalServer local(answering(200, "[" + std::string(GameServer::kMaxReplyBytes, ' ') + "]"));
+  auto receiver = ask(local, [](GameServer& s, Receiver* r) { s.getHighScore(r, r->callback()); });
+  EXPECT_EQ(receiver->calls, 1);
+  EXPECT_EQ(receiver->last.get(), nullptr);
 }
 
 TEST_F(GameServerTest, UnreachableServerGivesNull) {

@@ -52,9 +52,7 @@ bool GameAnalyticsCom::init() {
   std::string session = Utility::createGUID();
   std::erase(session, '-');
   sessionId_ = session;
-  std::string device = os::UtilityOs::deviceUniqueId();
-  std::erase(device, '-');
-  userId_ = sha1Hex(device);
+  userId_ = sha1Hex(os::UtilityOs::deviceUniqueId());
   const quorvane::DeploymentSettings& deployment = quorvane::DeploymentSettings::shared();
   baseUrl_ = deployment.analyticsUrl();
   keys(deployment.analyticsGameKey(), deployment.analyticsSecretKey());

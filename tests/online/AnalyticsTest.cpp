@@ -89,9 +89,7 @@ TEST_F(AnalyticsTest, DigestsAreTheStandardOnes) {
 TEST_F(AnalyticsTest, EachLaunchKeepsTheUserAndStartsANewSession) {
   auto first = launch();
   auto second = launch();
-  std::string device = os::UtilityOs::deviceUniqueId();
-  std::erase(device, '-');
-  EXPECT_EQ(first->userId(), GameAnalyticsCom::sha1Hex(device));
+  EXPECT_EQ(first->userId(), GameAnalyticsCom::sha1Hex(os::UtilityOs::deviceUniqueId()));
   EXPECT_EQ(first->userId(), second->userId());
   EXPECT_EQ(first->userId().size(), 40u);
   EXPECT_NE(first->sessionId(), second->sessionId());

@@ -80,10 +80,12 @@ Listener* GameServer::doGetData(const std::string& url, engine::Node* target,
   http.totalTimeoutMs = timeoutMs_;
   http.connectTimeoutMs = std::min(timeoutMs_, kMaxConnectTimeoutMs);
   engine::HttpClient* client = client_;
-  engine::WeakRef<GameServer> self(this);
-  const bool sent = client->send(std::move(http), [self, client](const engine::HttpResponse& r) {
-    if (GameServer* server = self.get()) server->doGetDataCompleted(client, &r);
-  });
+  // On this server's behalf: its end aborts what is still in flight, and
+  // no completion reaches it afterwards.
+  const bool sent = client->send(std::move(http), engine::WeakRef<engine::Ref>(this),
+                                 [this, client](const engine::HttpResponse& r) {
+                                   doGetDataCompleted(client, &r);
+                                 });
   if (!sent) failLater(guid, "client shut down");
   return listener;
 }

@@ -8,9 +8,8 @@
 using quorvane::Utility;
 
 GiftCodePack* GiftCodePack::create(const std::string& code) {
-  auto* pack = new GiftCodePack();
+  auto* pack = engine::makeRef<GiftCodePack>();
   pack->code_ = code;
-  pack->autorelease();
   return pack;
 }
 

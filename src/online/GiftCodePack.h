@@ -24,6 +24,7 @@ class GiftCodePack : public PackageBase {
 
  private:
   GiftCodePack() = default;
+  friend struct engine::RefFactory;
   std::string code_;
   bool valid_ = false;
   std::string key_;

@@ -5,11 +5,7 @@
 
 HighScoresPack::HighScoresPack() : scores_(engine::RefArray::create()) {}
 
-HighScoresPack* HighScoresPack::create() {
-  auto* pack = new HighScoresPack();
-  pack->autorelease();
-  return pack;
-}
+HighScoresPack* HighScoresPack::create() { return engine::makeRef<HighScoresPack>(); }
 
 std::string HighScoresPack::toUrl() {
   return formatUrl("/GameHighScoresByCode?gameCode=%s", GameServer::kGameCode);

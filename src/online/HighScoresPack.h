@@ -24,5 +24,6 @@ class HighScoresPack : public PackageBase {
 
  private:
   HighScoresPack();
+  friend struct engine::RefFactory;
   engine::RefPtr<engine::RefArray> scores_;
 };

@@ -3,11 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-PackageBase* PackageBase::create() {
-  auto* pack = new PackageBase();
-  pack->autorelease();
-  return pack;
-}
+PackageBase* PackageBase::create() { return engine::makeRef<PackageBase>(); }
 
 std::string PackageBase::formatUrl(const char* fmt, ...) {
   va_list args;

@@ -7,11 +7,10 @@
 using quorvane::Utility;
 
 PostHighScorePack* PostHighScorePack::create(const std::string& name, int level, int score) {
-  auto* pack = new PostHighScorePack();
+  auto* pack = engine::makeRef<PostHighScorePack>();
   pack->name_ = name;
   pack->level_ = level;
   pack->score_ = score;
-  pack->autorelease();
   return pack;
 }
 

@@ -23,6 +23,7 @@ class PostHighScorePack : public PackageBase {
 
  private:
   PostHighScorePack() = default;
+  friend struct engine::RefFactory;
   std::string name_;
   int level_ = 0;
   int score_ = 0;

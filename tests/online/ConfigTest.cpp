@@ -20,9 +20,11 @@ class ConfigTest : public onlinetest::OnlineTest {};
 TEST_F(ConfigTest, UnreachableServerStillLetsTheLoadingSceneMoveOn) {
   deploy(LocalServer::unreachableUrl());
   ASSERT_NE(core(), nullptr);
+  QuorvaneScene::nextScene([] { return HomeScene::create(); });
   director().runScene(QuorvaneScene::createScene());
   stepFrames(75);  // a little past the block's first sweep
   EXPECT_NE(dynamic_cast<HomeScene*>(director().runningScene()), nullptr);
+  QuorvaneScene::nextScene(nullptr);
   // The failed replies still mark the configuration as handled.
   EXPECT_TRUE(pumpUntil([] {
     const int both = AppCore::kInitConfig | AppCore::kInitAdsConfig;

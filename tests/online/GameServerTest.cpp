@@ -8,6 +8,7 @@
 #include "core/AppCore.h"
 #include "core/UtilityOs.h"
 #include "engine/base/Boxed.h"
+#include "engine/services/HttpClient.h"
 #include "online/GameServer.h"
 #include "online/LocalServer.h"
 #include "online/OnlineFixture.h"
@@ -255,17 +256,22 @@ TEST_F(GameServerTest, PendingRequestKeepsItsTargetUntilTheReply) {
   EXPECT_EQ(server_->doGetData(local.url(), receiver.get(), nullptr), nullptr);
 }
 
-TEST_F(GameServerTest, DestroyedServerDropsItsRepliesAndReleasesTargets) {
-  LocalServer local(answering(200, "[]"));
+TEST_F(GameServerTest, DestroyedServerAbortsItsRequestsAndReleasesTargets) {
+  LocalServer local([](const LocalServer::Seen&) { return LocalServer::Answer{200, "[]", true}; });
+  engine::HttpClient client;
   engine::RefPtr<Receiver> receiver(Receiver::create());
   step();
   const int before = receiver->refCount();
   {
     auto server = serverAt(local.url());
+    server->httpClient(&client);
     server->getHighScore(receiver.get(), receiver->callback());
+    EXPECT_EQ(receiver->refCount(), before + 1);
     ASSERT_TRUE(local.waitForRequests(1));
   }
   EXPECT_EQ(receiver->refCount(), before);
-  stepFrames(30);
+  // The request is aborted at once, long before its timeout.
+  EXPECT_TRUE(pumpUntil([&] { return client.inFlight() == 0; }, std::chrono::seconds(3)));
+  stepFrames(5);
   EXPECT_EQ(receiver->calls, 0);
 }

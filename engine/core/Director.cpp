@@ -164,8 +164,6 @@ void Director::stepNodes(float dt) {
   if (!running_) return;
   std::vector<Node*>& nodes = stepList_;
   collectRetained(running_.get(), [](Node* n) { return n->running() && !n->paused(); }, nodes);
-  // Each node is let go right after its turn: one pass less over a big tree.
-  // Later nodes stay held by the list, so none of them can go early.
   for (size_t i = 0; i < nodes.size(); ++i) {
     // Ask for a node some turns ahead, and for its timers and actions once
     // it is near: a big tree does not fit the cache.
@@ -175,7 +173,11 @@ void Director::stepNodes(float dt) {
     if (i + kLookAhead < count) nodes[i + kLookAhead]->prefetchFirstAction();
     Node* n = nodes[i];
     if (n->running() && !n->paused()) n->stepTimersAndActions(dt);
-    n->release();
+  }
+  // Only now: whatever a callback took out lasts until every node had its turn.
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    if (i + 2 * kLookAhead < nodes.size()) Node::prefetch(nodes[i + 2 * kLookAhead]);
+    nodes[i]->release();
   }
   nodes.clear();
 }

@@ -113,8 +113,12 @@ bool GameBg::buildBackground(XmlNode* bg, int columns, int rows) {
 
 void GameBg::xml2Layer(XmlNode* layer, int z) {
   if (!layer) return;
-  std::vector<std::string> images;
-  LevelFields::forEachField(layer->getAttrString("imgs"), '|', [&images](std::string_view name) { images.emplace_back(name); });
+  // Each image's frame is looked up once per layer, not once per tile.
+  std::vector<engine::SpriteFrame*> images;
+  engine::SpriteFrameCache& frames = engine::SpriteFrameCache::get();
+  LevelFields::forEachField(layer->getAttrString("imgs"), '|', [&](std::string_view name) {
+    images.push_back(frames.find(std::string(name)));
+  });
   // Item ends, so that the last item can go first: among equal z the item
   // written first ends up on top.
   const std::string& content = layer->content();
@@ -125,7 +129,9 @@ void GameBg::xml2Layer(XmlNode* layer, int z) {
     if (!LevelFields::readInts(items[n - 1], ',', v, 4)) continue;
     if (v[0] < 0 || static_cast<size_t>(v[0]) >= images.size()) continue;
     MatrixElement cell = convertUI2GL(v[1], v[2]);
-    if (GameBgCell* target = getCell(&cell)) target->addBg(this, images[static_cast<size_t>(v[0])], v[3], z);
+    GameBgCell* target = getCell(&cell);
+    engine::SpriteFrame* frame = images[static_cast<size_t>(v[0])];
+    if (target && frame) target->addBg(this, engine::Sprite::createWithFrame(frame), v[3], z);
   }
 }
 

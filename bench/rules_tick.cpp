@@ -205,7 +205,7 @@ int main(int argc, char** argv) {
     const auto manyActors = actorsOf(many);
     const auto pairs = benchsupport::pairedRatio([many] { many->doUpdate(kRuleDt); },
                                                  [&manyActors] { rulePairs(manyActors); });
-    benchsupport::printAim("rule tick / the actor pairs it looks at, 320 actors", pairs.ratio, 2.0);
+    benchsupport::printAim("rule tick / the actor pairs it looks at, 320 actors", pairs.ratio, 1.5);
   }
   engine::Director::get().shutdown();
   return 0;

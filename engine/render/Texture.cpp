@@ -42,12 +42,18 @@ Texture* makeTexture(SDL_Surface* surface, const std::string& label) {
 
 Texture* TextureCache::load(const std::string& path) {
   std::string full = FileSystem::get().resolve(path);
-  if (full.empty()) return nullptr;
+  if (full.empty()) {
+    FileSystem::get().reportProblem(path, "missing");
+    return nullptr;
+  }
   if (auto it = textures_.find(full); it != textures_.end()) return it->second;
   std::string bytes;
-  if (!FileSystem::readAbsolute(full, bytes) || bytes.empty()) return nullptr;
-  SDL_Surface* surface = decodeImage(bytes);
-  if (!surface) return nullptr;
+  SDL_Surface* surface = nullptr;
+  if (FileSystem::readAbsolute(full, bytes) && !bytes.empty()) surface = decodeImage(bytes);
+  if (!surface) {
+    FileSystem::get().reportProblem(path, "not a picture that can be read");
+    return nullptr;
+  }
   Texture* t = makeTexture(surface, path);
   SDL_FreeSurface(surface);
   if (!t) return nullptr;

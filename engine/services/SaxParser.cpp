@@ -83,7 +83,9 @@ bool SaxParser::parseFile(const std::string& path, SaxHandler& handler) {
     lastErrorText = "cannot read " + path;
     return false;
   }
-  return parse(data, handler);
+  if (parse(data, handler)) return true;
+  FileSystem::get().reportProblem(path, "damaged: " + lastErrorText);
+  return false;
 }
 
 const std::string& SaxParser::lastError() { return lastErrorText; }

@@ -183,7 +183,10 @@ BitmapFont* BitmapFont::createFromFile(const std::string& path) {
   std::string text;
   if (!FileSystem::get().read(path, text)) return nullptr;
   BitmapFontData data;
-  if (!parseBitmapFont(text, data)) return nullptr;
+  if (!parseBitmapFont(text, data)) {
+    FileSystem::get().reportProblem(path, "not a bitmap font that can be read");
+    return nullptr;
+  }
   const std::string folder = folderOf(path);
   std::vector<std::string> pagePaths;
   for (const std::string& file : data.pages) {

@@ -116,7 +116,9 @@ bool AEAnime::initAE(SizeF size, const std::string& fileName, int countLoop, boo
                      float duration) {
   std::string text;
   if (!engine::FileSystem::get().read(fileName, text)) return false;
-  return initAEFromText(size, text, countLoop, reduce, duration);
+  if (initAEFromText(size, text, countLoop, reduce, duration)) return true;
+  engine::FileSystem::get().reportProblem(fileName, "not an animation that can be played");
+  return false;
 }
 
 bool AEAnime::initAEFromText(SizeF size, const std::string& text, int countLoop,

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/DataFolderLock.h"
+#include "app/SaveNotices.h"
 #include "core/AppDelegate.h"
 #include "core/DeploymentSettings.h"
 #include "core/Utility.h"
@@ -20,6 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kBadUsage = 2;
+constexpr int kRefused = 3;  // not started, so that a save is not lost
 
 int fail(const std::string& message) {
   std::fprintf(stderr, "kestrune: %s\n", message.c_str());
@@ -82,11 +85,28 @@ int main(int argc, char** argv) {
   if (dataDir.empty()) return fail("no data folder: set HOME or use --data-dir DIR");
   std::error_code ec;
   fs::create_directories(dataDir, ec);
-  if (!isDirectory(dataDir) || access(dataDir.c_str(), W_OK) != 0) {
+  if (!isDirectory(dataDir) || access(dataDir.c_str(), W_OK | X_OK) != 0) {
     return fail("cannot write saves to '" + dataDir + "'");
   }
-  // A damaged save is moved aside by the store and the game starts afresh.
-  engine::KeyValueStore::get().open(dataDir + "/kestrune.store");
+  // Held until exit: a second copy on this folder would race on the save.
+  DataFolderLock lock;
+  std::string why;
+  switch (lock.acquire(dataDir, &why)) {
+    case DataFolderLock::Result::kLocked: break;
+    case DataFolderLock::Result::kBusy:
+      std::fprintf(stderr, "kestrune: another copy of the game is already using the data folder '%s'\n",
+                   dataDir.c_str());
+      return kRefused;
+    case DataFolderLock::Result::kFailed:
+      return fail("cannot lock the data folder '" + dataDir + "' (" + why + ")");
+  }
+  // A damaged save is moved aside by the store and the game starts afresh;
+  // one that exists but cannot be read is left alone and we stop.
+  SaveNotices notices;
+  auto& store = engine::KeyValueStore::get();
+  notices.attach(store);
+  store.open(dataDir + "/kestrune.store");
+  if (store.unreadable()) return kRefused;
 
   auto& deployment = quorvane::DeploymentSettings::shared();
   if (!cmd.configFile.empty()) {
@@ -95,6 +115,7 @@ int main(int argc, char** argv) {
     return fail("cannot read " + std::string(quorvane::DeploymentSettings::kAssetName) + " in '" + assets + "'");
   }
 
+  notices.attachFiles(engine::FileSystem::get());
   cmd.app.title = AppDelegate::kWindowTitle;
   AppDelegate app;
   return app.run(cmd.app);

@@ -23,4 +23,9 @@ done
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 (cd "$build" && ctest --output-on-failure -j "$(nproc)") || status=1
+
+# The fuzz targets: a clang build of their own, each run for a short while
+# from the committed seeds (scripts/fuzz.sh TARGET SECONDS runs longer).
+echo "== fuzz"
+bash "$root/scripts/fuzz.sh" all "${KESTRUNE_FUZZ_SECONDS:-10}" || status=1
 exit $status

@@ -175,9 +175,7 @@ bool parseBitmapFont(std::string_view text, BitmapFontData& out) {
 
 // --- BitmapFont -----------------------------------------------------------
 
-BitmapFont::~BitmapFont() {
-  for (Texture* t : ownPages_) t->release();
-}
+BitmapFont::~BitmapFont() = default;
 
 BitmapFont* BitmapFont::createFromFile(const std::string& path) {
   std::string text;
@@ -214,16 +212,13 @@ BitmapFont* BitmapFont::createWithTextures(BitmapFontData data,
   if (data.size <= 0) data.size = data.lineHeight;
   auto* font = new BitmapFont();
   font->data_ = std::move(data);
-  for (Texture* t : pages) {
-    t->retain();
-    font->ownPages_.push_back(t);
-  }
+  for (Texture* t : pages) font->ownPages_.emplace_back(t);
   font->autorelease();
   return font;
 }
 
 Texture* BitmapFont::page(size_t index) const {
-  if (index < ownPages_.size()) return ownPages_[index];
+  if (index < ownPages_.size()) return ownPages_[index].get();
   if (index < pagePaths_.size()) return TextureCache::get().load(pagePaths_[index]);
   return nullptr;
 }

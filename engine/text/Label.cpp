@@ -10,13 +10,7 @@
 namespace engine {
 
 Label* Label::create() {
-  auto* label = new Label();
-  if (!label->init()) {
-    delete label;
-    return nullptr;
-  }
-  label->autorelease();
-  return label;
+  return makeNode<Label>();
 }
 
 Label* Label::create(const std::string& fntPath, const std::string& text, float width,
@@ -31,7 +25,6 @@ Label* Label::createWithFont(BitmapFont* font, const std::string& text, float wi
   Label* label = create();
   if (!label) return nullptr;
   label->font_ = font;
-  font->retain();
   label->text_ = text;
   label->width_ = std::max(0.0f, width);
   label->align_ = align;
@@ -39,9 +32,7 @@ Label* Label::createWithFont(BitmapFont* font, const std::string& text, float wi
   return label;
 }
 
-Label::~Label() {
-  if (font_) font_->release();
-}
+Label::~Label() = default;
 
 bool Label::init() {
   setAnchor({0.5f, 0.5f});
@@ -56,9 +47,7 @@ bool Label::setFontFile(const std::string& fntPath) {
 }
 
 void Label::setFont(BitmapFont* font) {
-  if (font == font_) return;
-  if (font) font->retain();
-  if (font_) font_->release();
+  if (font == font_.get()) return;
   font_ = font;
   if (font_ && fontSize_ > 0) fontScale_ = fontSize_ / static_cast<float>(font_->data().size);
   layout();

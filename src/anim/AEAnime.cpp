@@ -1,6 +1,7 @@
 #include "anim/AEAnime.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "core/Utility.h"
 #include "engine/services/FileSystem.h"
@@ -96,12 +97,9 @@ void AEElement::addAEFrame(int frameNumber, AEFrame* frame) {
 
 AEAnime* AEAnime::createAE(SizeF size, const std::string& fileName, int countLoop,
                            bool reduce, float duration) {
-  AEAnime* anime = new AEAnime();
-  if (!anime->initAE(size, fileName, countLoop, reduce, duration)) {
-    delete anime;
-    return nullptr;
-  }
-  return anime;
+  auto anime = std::make_unique<AEAnime>();
+  if (!anime->initAE(size, fileName, countLoop, reduce, duration)) return nullptr;
+  return anime.release();
 }
 
 AEAnime::~AEAnime() { clear(); }

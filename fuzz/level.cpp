@@ -1,5 +1,8 @@
 // Level documents, loaded into the map and the play controller as the
 // game screen does, then played for a few ticks with a tap.
+#include <cstdio>
+#include <cstdlib>
+
 #include "FuzzSupport.h"
 #include "core/AppCore.h"
 #include "game/GameControl.h"
@@ -13,7 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   engine::Director::get().stepFrame(1.0f / 60.0f);
   if (GameControl* control = GameControl::create(nullptr)) {
     scene->add(control);
-    if (control->loadGame(99, quorvane::SizeF(800, 480))) {
+    const bool loaded = control->loadGame(99, quorvane::SizeF(800, 480));
+    if (std::getenv("KESTRUNE_FUZZ_VERBOSE")) std::fprintf(stderr, "level loaded: %d\n", loaded);
+    if (loaded) {
       const quorvane::PointF tap(200, 200);
       control->touched(&tap);
       for (int i = 0; i < 12; ++i) {

@@ -17,7 +17,7 @@ struct StoreNotice;
 class SaveNotices {
  public:
   // Frames to wait for a screen that can show the message box.
-  static constexpr int kMaxWaitFrames = 600;
+  static constexpr int kMaxWaitFrames = 1800;
   static constexpr int kDialogTag = 901;
 
   explicit SaveNotices(std::FILE* err = stderr);

@@ -1,5 +1,6 @@
 #include "game/LevelValidator.h"
 
+#include <algorithm>
 #include <set>
 
 #include "core/Utility.h"
@@ -104,7 +105,10 @@ std::string LevelValidator::checkSpecial(XmlNode* special, int columns, int rows
 std::string LevelValidator::checkMap(XmlNode* map, int columns, int rows) {
   const size_t cells = static_cast<size_t>(columns) * static_cast<size_t>(rows);
   for (XmlNode* grid : childrenOf(map)) {
-    if (Utility::split2ArrInt(grid->content(), '|').size() != cells) {
+    // Counted before splitting, so an oversized grid allocates nothing.
+    const std::string& values = grid->content();
+    const size_t count = static_cast<size_t>(std::count(values.begin(), values.end(), '|')) + 1;
+    if (count != cells || Utility::split2ArrInt(values, '|').size() != cells) {
       return where(grid) + " grid does not hold columns x rows values";
     }
   }

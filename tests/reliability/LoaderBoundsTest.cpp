@@ -17,6 +17,7 @@
 #include "engine/text/Label.h"
 #include "game/LevelValidator.h"
 #include "support/EngineTest.h"
+#include "support/TempDir.h"
 #include "xml/XmlParser.h"
 
 using quorvane::XmlNode;
@@ -209,6 +210,36 @@ TEST(LevelBounds, NumbersThatWouldOverflowInPlayAreRefusedWithAReason) {
   std::unique_ptr<XmlNode> fine(XmlParser::parseText(
       level("ducks=\"1000000\" totalTime=\"99999999999\"", "vwalk=\"-1000000\" eye=\"450\" power=\"3\"")));
   EXPECT_EQ(LevelValidator::checkLevel(fine.get()), "");
+}
+
+TEST(LevelBounds, AnOversizedGridIsRefusedBeforeItIsSplit) {
+  std::string values = "1";
+  for (int i = 0; i < 1000000; ++i) values += "|1";
+  std::unique_ptr<XmlNode> root(XmlParser::parseText(
+      "<level><bg matrix=\"2,1\" imgSheet=\"t.plist\"></bg><map><fox>" + values +
+      "</fox></map><sprite imgSheet=\"a.plist\"/></level>"));
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(LevelValidator::checkLevel(root.get()), "<fox> grid does not hold columns x rows values");
+}
+
+// --- pictures -------------------------------------------------------------------
+
+class PictureBounds : public EngineTest {};
+
+TEST_F(PictureBounds, APictureClaimingHugeSidesIsRefusedAndNamed) {
+  testsupport::TempDir dir("kestrune-picture");
+  // A PNG signature and header for 100000 x 100000 pixels, then nothing.
+  std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0", 29);
+  dir.write("huge.png", png);
+  engine::FileSystem::get().setSearchRoots({dir.path()});
+  std::vector<std::string> told;
+  engine::FileSystem::get().onProblem(
+      [&told](const std::string& path, const std::string& why) { told.push_back(path + ": " + why); });
+  EXPECT_EQ(engine::TextureCache::get().load("huge.png"), nullptr);
+  EXPECT_EQ(engine::TextureCache::get().load("absent.png"), nullptr);
+  engine::FileSystem::get().onProblem(nullptr);
+  EXPECT_EQ(told, (std::vector<std::string>{"huge.png: not a picture that can be read",
+                                            "absent.png: missing"}));
 }
 
 }  // namespace

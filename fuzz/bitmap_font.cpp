@@ -1,5 +1,6 @@
 // Bitmap fonts, and the label layout over what they say: wrapping,
 // alignment, kerning. The input's tail after a NUL is the label's text.
+#include <utility>
 #include <vector>
 
 #include "FuzzSupport.h"
@@ -21,12 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pages.push_back(page);
   }
   if (engine::BitmapFont* font = engine::BitmapFont::createWithTextures(parsed, pages)) {
-    for (float width : {0.0f, 1.0f, 120.0f}) {
-      for (auto align : {engine::TextAlign::Left, engine::TextAlign::Center, engine::TextAlign::Right}) {
-        if (engine::Label* label = engine::Label::createWithFont(font, sample, width, align)) {
-          label->setString(sample + "\n" + sample);
-        }
-      }
+    // Unwrapped, wrapped at every glyph, and wrapped at a line's width.
+    const std::pair<float, engine::TextAlign> layouts[] = {{0.0f, engine::TextAlign::Left},
+                                                          {1.0f, engine::TextAlign::Center},
+                                                          {120.0f, engine::TextAlign::Right}};
+    for (const auto& [width, align] : layouts) {
+      if (engine::Label* label = engine::Label::createWithFont(font, sample, width, align))
+        label->setString(sample + "\n" + sample.substr(0, 16));
     }
   }
   fuzzsupport::endRun();

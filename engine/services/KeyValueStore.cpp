@@ -184,6 +184,7 @@ bool KeyValueStore::open(const std::string& filePath) {
   values_.clear();
   damagedInPlace_ = unreadable_ = writeFailing_ = false;
   problem_.clear();
+  damage_.clear();
   if (path_.empty()) return false;
   removeStaleTempFiles(path_);
   std::string bytes;
@@ -250,8 +251,9 @@ bool KeyValueStore::keepAside(const std::string& reason) {
   return moveDamagedAside(reason);
 }
 
-bool KeyValueStore::moveDamagedAside(const std::string& reason) {
+bool KeyValueStore::moveDamagedAside(const std::string& reason, bool tellFailure) {
   damagedInPlace_ = true;
+  damage_ = reason;
   for (int n = 1; n <= kMaxAsideNames; ++n) {
     std::string aside = path_ + ".corrupt-" + std::to_string(n);
     if (pathExists(aside)) continue;
@@ -261,7 +263,7 @@ bool KeyValueStore::moveDamagedAside(const std::string& reason) {
     notify(StoreNotice::Kind::kMovedAside, reason, aside);
     return true;
   }
-  notify(StoreNotice::Kind::kNotMovedAside, reason);
+  if (tellFailure) notify(StoreNotice::Kind::kNotMovedAside, reason);
   return false;
 }
 
@@ -288,9 +290,11 @@ void KeyValueStore::clear() { values_.clear(); }
 bool KeyValueStore::flush() {
   if (path_.empty()) return false;
   bool ok = !unreadable_;  // never write over a save we could not read
-  if (ok && damagedInPlace_) ok = moveDamagedAside(problem_);
+  // A retry of the move; its failure is told below, once, as a write failure.
+  if (ok && damagedInPlace_) ok = moveDamagedAside(damage_, false);
   if (!ok) {
-    problem_ = unreadable_ ? "the existing save could not be read" : "the damaged save could not be moved aside";
+    problem_ = unreadable_ ? "the existing save could not be read"
+                           : "the damaged save could not be moved aside";
   } else {
     errno = 0;
     std::string temp = writeTempFile();

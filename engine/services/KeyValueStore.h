@@ -77,7 +77,8 @@ class KeyValueStore {
  private:
   enum class ReadResult { kOk, kDamaged, kUnreadable };
   ReadResult readFile(std::string& bytes);
-  bool moveDamagedAside(const std::string& reason);
+  // Tells kMovedAside, or kNotMovedAside when `tellFailure`.
+  bool moveDamagedAside(const std::string& reason, bool tellFailure = true);
   void notify(StoreNotice::Kind kind, const std::string& reason, const std::string& aside = "");
 
   std::string path_;
@@ -87,6 +88,7 @@ class KeyValueStore {
   bool writeFailing_ = false;    // told once until a write succeeds again
   int injectedReadError_ = 0;
   std::string problem_;
+  std::string damage_;  // why the file at path_ was judged damaged
   std::function<void(const StoreNotice&)> listener_;
 };
 

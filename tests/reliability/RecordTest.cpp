@@ -193,11 +193,17 @@ TEST_F(RecordTest, ARecordThatCannotBeKeptAsideIsNeverWrittenOver) {
   const std::string saved = testsupport::readFile(storePath());
   for (int n = 1; n <= 1000; ++n) dir_.write("kestrune.store.corrupt-" + std::to_string(n), "");
   reopen();
+  std::vector<engine::StoreNotice::Kind> told;
+  store().onNotice([&told](const engine::StoreNotice& n) { told.push_back(n.kind); });
   AppSetting setting;
   setting.load();
   setting.setCountOpen(1);
+  setting.setCoins(5);
   EXPECT_EQ(setting.save(), 0) << "the save says it failed";
   EXPECT_EQ(testsupport::readFile(storePath()), saved);
+  EXPECT_EQ(told, (std::vector<engine::StoreNotice::Kind>{engine::StoreNotice::Kind::kNotMovedAside,
+                                                          engine::StoreNotice::Kind::kWriteFailed}))
+      << "told once each, not at every save";
 }
 
 }  // namespace

@@ -24,9 +24,9 @@ namespace {
 constexpr int kBadUsage = 2;
 constexpr int kRefused = 3;  // not started, so that a save is not lost
 
-int fail(const std::string& message) {
+int fail(const std::string& message, int code = kBadUsage) {
   std::fprintf(stderr, "kestrune: %s\n", message.c_str());
-  return kBadUsage;
+  return code;
 }
 
 std::string programDir() {
@@ -94,9 +94,8 @@ int main(int argc, char** argv) {
   switch (lock.acquire(dataDir, &why)) {
     case DataFolderLock::Result::kLocked: break;
     case DataFolderLock::Result::kBusy:
-      std::fprintf(stderr, "kestrune: another copy of the game is already using the data folder '%s'\n",
-                   dataDir.c_str());
-      return kRefused;
+      return fail("another copy of the game is already using the data folder '" + dataDir + "'",
+                  kRefused);
     case DataFolderLock::Result::kFailed:
       return fail("cannot lock the data folder '" + dataDir + "' (" + why + ")");
   }
@@ -106,7 +105,7 @@ int main(int argc, char** argv) {
   auto& store = engine::KeyValueStore::get();
   notices.attach(store);
   store.open(dataDir + "/kestrune.store");
-  if (store.unreadable()) return kRefused;
+  if (store.unreadable()) return kRefused;  // the notice has said why
 
   auto& deployment = quorvane::DeploymentSettings::shared();
   if (!cmd.configFile.empty()) {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "anim/AEAnime.h"
+#include "anim/SpriteAE.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteSheet.h"
 #include "engine/render/Texture.h"
 #include "engine/services/SaxParser.h"
@@ -134,6 +136,29 @@ TEST(AnimBounds, OpacityIsClampedBeforeItBecomesAnInteger) {
     ASSERT_TRUE(doc.initAEFromText({180, 180}, anim(keyFrame("0", field)), 1, false, 1.0f)) << field;
     EXPECT_EQ(doc.elements().front()->frames()->front()->opacity, expected) << field;
   }
+}
+
+class AnimPlayBounds : public EngineTest {};
+
+TEST_F(AnimPlayBounds, TheDeepestChainOfPartsAllowedPlaysAndFrees) {
+  useAssets();
+  ASSERT_TRUE(engine::SpriteFrameCache::get().addSheet("480x800/sprite.plist"));
+  std::string names, parents, frames;
+  constexpr int kParts = 1024;
+  for (int i = 0; i < kParts; ++i) {
+    names += (i ? "\t" : "") + std::string("f_body.psd");
+    parents += (i ? "\t" : "") + std::to_string(i - 1);  // each hangs from the one before
+    frames += "0\t" + std::to_string(i) + "\t1\t2\t3\t4\t100\t100\t0\t100\n";
+  }
+  quorvane::AEAnime doc;
+  ASSERT_TRUE(doc.initAEFromText({180, 180}, names + "\n" + parents + "\n" + frames, 1, false, 1.0f));
+  engine::Scene* scene = startScene();
+  quorvane::SpriteAE* sprite = quorvane::SpriteAE::createAE(&doc, 0.5f);
+  ASSERT_NE(sprite, nullptr);
+  scene->add(sprite);
+  stepFrames(5);
+  sprite->removeFromParent(true);
+  stepFrames(1);
 }
 
 // --- fonts and labels -----------------------------------------------------------

@@ -5,6 +5,8 @@
 #include "FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool named = [] { return engine::KeyValueStore::setFormatName("kestrune-store"), true; }();
+  (void)named;
   const std::string bytes = fuzzsupport::text(data, size);
   std::map<std::string, std::string> values;
   if (engine::KeyValueStore::decode(bytes, values)) {

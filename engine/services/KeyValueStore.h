@@ -7,7 +7,7 @@
 // file) is left alone and the store then refuses to write over it.
 // The header and the size are checked before the body is read.
 //
-// File layout: a "kestrune-store 1" line, then per key "k <length>\n<bytes>\n"
+// File layout: a "<format name> 1" line, then per key "k <length>\n<bytes>\n"
 // and "v <length>\n<bytes>\n", then "sum <16 hex digits>\n", the FNV-1a 64
 // hash of everything before that line.
 #include <cstddef>
@@ -36,6 +36,10 @@ class KeyValueStore {
   static constexpr size_t kMaxFileBytes = 8u << 20;
 
   static KeyValueStore& get();
+  // The name on the file's first line ("store" unless the application
+  // names its own); set before the first open. Files of another name read
+  // as damaged.
+  static void setFormatName(const std::string& name);
 
   // Reads `filePath` (absent = empty store). False when the file was
   // damaged (and moved aside) or could not be read (see unreadable()).

@@ -9,9 +9,7 @@
 
 namespace engine {
 
-Label* Label::create() {
-  return makeNode<Label>();
-}
+Label* Label::create() { return makeNode<Label>(); }
 
 Label* Label::create(const std::string& fntPath, const std::string& text, float width,
                      TextAlign align) {
@@ -126,8 +124,8 @@ void Label::layout() {
   const float s = fontScale_;
   AdvanceFn advance = [&data, s](char32_t prev, char32_t cp) {
     const BitmapGlyph* g = data.glyph(cp);
-    const float kern = prev ? static_cast<float>(data.kerning(prev, cp)) : 0.0f;
-    return (static_cast<float>(g ? g->xadvance : 0) + kern) * s;
+    const int kern = prev ? data.kerning(prev, cp) : 0;
+    return static_cast<float>((g ? g->xadvance : 0) + kern) * s;
   };
   lines_ = wrapLines(printable(decodeUtf8(text_)), width_, advance);
 
@@ -162,19 +160,16 @@ void Label::layout() {
       if (g->width > 0 && g->height > 0) {
         const Size page = pageSizes[g->page];
         Quad q;
-        // In float: run-time fonts (createWithTextures) skip the parser's bounds.
-        const float x = static_cast<float>(g->x), y = static_cast<float>(g->y);
-        const float w = static_cast<float>(g->width), h = static_cast<float>(g->height);
-        q.box = Rect(pen + static_cast<float>(g->xoffset) * s,
-                     top - (static_cast<float>(g->yoffset) + h) * s, w * s, h * s);
-        q.u0 = x / page.width;
-        q.v0 = y / page.height;
-        q.u1 = (x + w) / page.width;
-        q.v1 = (y + h) / page.height;
+        q.box = Rect(pen + g->xoffset * s, top - (g->yoffset + g->height) * s, g->width * s,
+                     g->height * s);
+        q.u0 = g->x / page.width;
+        q.v0 = g->y / page.height;
+        q.u1 = (g->x + g->width) / page.width;
+        q.v1 = (g->y + g->height) / page.height;
         q.page = g->page;
         quads_.push_back(q);
       }
-      pen += static_cast<float>(g->xadvance) * s;
+      pen += g->xadvance * s;
     }
   }
 }

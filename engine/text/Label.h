@@ -11,6 +11,7 @@
 
 namespace engine {
 
+
 class Label : public Node {
  public:
   // Null when the font is missing or corrupt. `width` > 0 wraps.

@@ -16,7 +16,7 @@ constexpr double kMaxSteps = 1 << 24;
 }  // namespace
 
 SpriteAE* SpriteAE::createAE(AEAnime* anime, float duration) {
-  return engine::makeNode<SpriteAE>(anime, duration);
+  return engine::makeNode<SpriteAE>(&SpriteAE::initAE, anime, duration);
 }
 
 SpriteAE::~SpriteAE() {

@@ -64,8 +64,6 @@ class SpriteAE : public engine::Sprite {
  protected:
   SpriteAE() = default;
   friend struct engine::NodeFactory;
-  using engine::Sprite::init;
-  bool init(AEAnime* anime, float duration) { return init() && initAE(anime, duration); }
 
  private:
   float elapsed_ = 0;

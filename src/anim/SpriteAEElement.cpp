@@ -18,7 +18,7 @@ uint8_t lowByteOpacity(int opacity, float factor) {
 }  // namespace
 
 SpriteAEElement* SpriteAEElement::createAE(AEElement* element) {
-  return engine::makeNode<SpriteAEElement>(element);
+  return engine::makeNode<SpriteAEElement>(&SpriteAEElement::initAE, element);
 }
 
 SpriteAEElement::~SpriteAEElement() = default;

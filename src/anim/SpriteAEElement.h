@@ -34,8 +34,6 @@ class SpriteAEElement : public engine::Sprite {
  private:
   SpriteAEElement() = default;
   friend struct engine::NodeFactory;
-  using engine::Sprite::init;
-  bool init(AEElement* element) { return initAE(element); }
   void convertFrame(AEFrame& frame, float parentHeight) const;
   SpriteAEElement* childAt(size_t i) const;
 

@@ -16,6 +16,7 @@
 #include "engine/demo/DemoScene.h"
 #include "engine/services/FileSystem.h"
 #include "engine/services/KeyValueStore.h"
+#include "screens/HomeScene.h"
 
 namespace fs = std::filesystem;
 
@@ -51,7 +52,7 @@ std::string findAssets(const CommandLine& cmd) {
 class DemoApp : public engine::Application {
  public:
   bool launched() override {
-    engine::DemoScene* scene = engine::DemoScene::create();
+    engine::DemoScene* scene = engine::DemoScene::create("Kestrune");
     if (!scene) return false;
     engine::Director::get().runScene(scene);
     return true;
@@ -63,6 +64,7 @@ class DemoApp : public engine::Application {
 int main(int argc, char** argv) {
   CommandLine cmd = parseCommandLine(argc, argv);
   if (!cmd.error.empty()) return fail(cmd.error);
+  cmd.app.programName = "kestrune";
   if (cmd.help) {
     std::fputs(commandLineUsage(), stdout);
     return 0;
@@ -75,6 +77,7 @@ int main(int argc, char** argv) {
   engine::FileSystem::get().setSearchRoots({assets});
   if (cmd.seed >= 0) quorvane::Utility::seedRandom(cmd.seed);
   if (cmd.demo) {
+    cmd.app.title = "Kestrune";
     DemoApp demo;
     return demo.run(cmd.app);
   }
@@ -102,6 +105,7 @@ int main(int argc, char** argv) {
   // A damaged save is moved aside by the store and the game starts afresh;
   // one that exists but cannot be read is left alone and we stop.
   SaveNotices notices;
+  engine::KeyValueStore::setFormatName("kestrune-store");
   auto& store = engine::KeyValueStore::get();
   notices.attach(store);
   store.open(dataDir + "/kestrune.store");
@@ -116,6 +120,6 @@ int main(int argc, char** argv) {
 
   notices.attachFiles(engine::FileSystem::get());
   cmd.app.title = AppDelegate::kWindowTitle;
-  AppDelegate app;
+  AppDelegate app([] { return HomeScene::create(); });
   return app.run(cmd.app);
 }

@@ -62,7 +62,12 @@ size_t lineCount(const std::string& text) {
 
 class ProgramTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_FALSE(dir_.path().empty()); }
+  // Stores written here are the program's own kind.
+  void SetUp() override {
+    ASSERT_FALSE(dir_.path().empty());
+    engine::KeyValueStore::setFormatName("kestrune-store");
+  }
+  void TearDown() override { engine::KeyValueStore::setFormatName("store"); }
   std::string dataDir() const { return dir_.file("data"); }
   std::string storePath() const { return dataDir() + "/kestrune.store"; }
   // A sound store whose record is the given plain text.

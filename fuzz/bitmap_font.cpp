@@ -17,9 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!engine::parseBitmapFont(fnt, parsed)) return 0;
   std::vector<engine::Texture*> pages;
   for (size_t i = 0; i < parsed.pages.size(); ++i) {
-    auto* page = new engine::Texture(256, 256, nullptr, "fuzz");
-    page->autorelease();
-    pages.push_back(page);
+    pages.push_back(engine::makeRef<engine::Texture>(256, 256, nullptr, "fuzz"));
   }
   if (engine::BitmapFont* font = engine::BitmapFont::createWithTextures(parsed, pages)) {
     // Unwrapped, wrapped at every glyph, and wrapped at a line's width.

@@ -195,8 +195,7 @@ TEST_F(LabelBounds, LayoutAtTheLimitsStaysFinite) {
           "char id=65 x=32768 y=32768 width=32768 height=32768 xoffset=-32768 yoffset=32768 "
           "xadvance=32768 page=0\nkerning first=65 second=65 amount=32768\n",
       data));
-  auto* page = new engine::Texture(128, 128, nullptr, "t_0.png");
-  page->autorelease();
+  engine::Texture* page = engine::makeRef<engine::Texture>(128, 128, nullptr, "t_0.png");
   engine::BitmapFont* font = engine::BitmapFont::createWithTextures(data, {page});
   ASSERT_NE(font, nullptr);
   engine::Label* label = engine::Label::createWithFont(font, std::string(100000, 'A'));

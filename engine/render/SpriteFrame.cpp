@@ -59,7 +59,10 @@ bool SpriteFrameCache::addSheet(const std::string& plistPath) {
   // frame they made still in place, need no second parse.
   if (sheetStillLoaded(plistPath, xml)) return true;
   SpriteSheet sheet;
-  if (!parseSpriteSheet(xml, sheet)) return false;
+  if (!parseSpriteSheet(xml, sheet)) {
+    FileSystem::get().reportProblem(plistPath, "not a sprite sheet that can be read");
+    return false;
+  }
   const std::string texturePath = texturePathFor(plistPath, sheet);
   Texture* texture = TextureCache::get().load(texturePath);
   if (!texture) return false;

@@ -44,28 +44,42 @@ std::string FileSystem::resolve(const std::string& path) const {
 
 bool FileSystem::read(const std::string& path, std::string& out) const {
   std::string full = resolve(path);
-  return !full.empty() && readAbsolute(full, out);
+  if (full.empty()) {
+    reportProblem(path, "missing");
+    return false;
+  }
+  if (!readAbsolute(full, out)) {
+    reportProblem(path, "cannot be read");
+    return false;
+  }
+  return true;
 }
 
 bool FileSystem::readAbsolute(const std::string& fullPath, std::string& out) {
   // A folder opens as a file too, and then reads as an empty one.
   struct stat st {};
   if (::stat(fullPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (static_cast<unsigned long long>(st.st_size) > kMaxFileBytes) return false;
   std::FILE* file = std::fopen(fullPath.c_str(), "rb");
   if (!file) return false;
   // Straight into the string at the size the file had, then whatever it
-  // grew by since: loaders read many small files, each once.
+  // grew by since (still within the cap): loaders read many small files.
   std::string data(static_cast<size_t>(st.st_size > 0 ? st.st_size : 0), '\0');
   size_t got = data.empty() ? 0 : std::fread(data.data(), 1, data.size(), file);
   data.resize(got);
   char more[4096];
+  bool tooLarge = false;
   while (got == data.size()) {
     const size_t extra = std::fread(more, 1, sizeof more, file);
     if (extra == 0) break;
     data.append(more, extra);
     got = data.size();
+    if (got > kMaxFileBytes) {
+      tooLarge = true;
+      break;
+    }
   }
-  const bool failed = std::ferror(file) != 0;
+  const bool failed = std::ferror(file) != 0 || tooLarge;
   std::fclose(file);
   if (failed) return false;
   out = std::move(data);

@@ -1,6 +1,8 @@
 #include "anim/AEAnime.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
 
 #include "core/Utility.h"
@@ -11,6 +13,11 @@ namespace quorvane {
 namespace {
 
 constexpr size_t kKeyFrameFields = 10;
+// Far beyond any animation of ours (the longest has a few dozen frames);
+// a document past these limits is refused before anything is filled in.
+constexpr int kMaxFrameNumber = 4095;
+constexpr size_t kMaxStoredFrames = 1u << 18;
+constexpr size_t kMaxElements = 1024;
 // 2.55 as the file format's tools computed it: single precision, used in
 // double, so 100 % reads as 254.
 constexpr double kOpacityPerPercent = 2.549999952316284;
@@ -92,7 +99,9 @@ AEFrame* readKeyFrame(const std::string_view* f) {
   frame->position = {toFloat(f[4]), toFloat(f[5])};
   frame->scale = {percent(toFloat(f[6])), percent(toFloat(f[7]))};
   frame->rotation = toFloat(f[8]);
-  frame->opacity = static_cast<int>(toFloat(f[9]) * kOpacityPerPercent);
+  // Clamped before the cast: a float out of int range must not reach it.
+  const double opacity = toFloat(f[9]) * kOpacityPerPercent;
+  frame->opacity = opacity > 0 ? static_cast<int>(std::min(opacity, 255.0)) : 0;
   return frame;
 }
 
@@ -135,12 +144,9 @@ void AEElement::addAEFrame(int frameNumber, AEFrame* frame) {
 
 AEAnime* AEAnime::createAE(SizeF size, const std::string& fileName, int countLoop,
                            bool reduce, float duration) {
-  AEAnime* anime = new AEAnime();
-  if (!anime->initAE(size, fileName, countLoop, reduce, duration)) {
-    delete anime;
-    return nullptr;
-  }
-  return anime;
+  auto anime = std::make_unique<AEAnime>();
+  if (!anime->initAE(size, fileName, countLoop, reduce, duration)) return nullptr;
+  return anime.release();
 }
 
 AEAnime::~AEAnime() { clear(); }
@@ -155,7 +161,9 @@ bool AEAnime::initAE(SizeF size, const std::string& fileName, int countLoop, boo
                      float duration) {
   std::string text;
   if (!engine::FileSystem::get().read(fileName, text)) return false;
-  return initAEFromText(size, text, countLoop, reduce, duration);
+  if (initAEFromText(size, text, countLoop, reduce, duration)) return true;
+  engine::FileSystem::get().reportProblem(fileName, "not an animation that can be played");
+  return false;
 }
 
 bool AEAnime::initAEFromText(SizeF size, const std::string& text, int countLoop,
@@ -174,8 +182,9 @@ bool AEAnime::parse(const std::string& text) {
   const std::vector<std::string_view> lines = cutLines(text);
   if (lines.size() < 2) return false;
 
-  std::vector<AEElement*> all;
   const std::string_view names = lines[0];
+  if (static_cast<size_t>(std::count(names.begin(), names.end(), '\t')) + 1 > kMaxElements) return false;
+  std::vector<AEElement*> all;
   for (size_t start = 0;;) {
     const size_t tab = names.find('\t', start);
     all.push_back(AEElement::createAE(std::string(names.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start))));
@@ -208,17 +217,27 @@ bool AEAnime::parse(const std::string& text) {
   }
 
   std::string_view fields[kKeyFrameFields];
-  for (size_t l = 2; l < lines.size(); ++l) {
+  size_t stored = 0;
+  bool fits = true;
+  for (size_t l = 2; fits && l < lines.size(); ++l) {
     if (cutFields(lines[l], fields, kKeyFrameFields) < kKeyFrameFields) continue;
     const int element = toInt(fields[1]);
     if (element < 0 || element >= count) continue;
-    all[element]->addAEFrame(toInt(fields[0]), readKeyFrame(fields));
+    const int frameNumber = toInt(fields[0]);
+    const size_t before = all[element]->frames()->size();
+    const size_t added = frameNumber > static_cast<int>(before) ? frameNumber - before + 1 : 1;
+    if (frameNumber > kMaxFrameNumber || stored + added > kMaxStoredFrames) {
+      fits = false;
+      break;
+    }
+    stored += added;
+    all[element]->addAEFrame(frameNumber, readKeyFrame(fields));
   }
 
   for (int i = 0; i < count; ++i) {
     if (!linked[i]) delete all[i];
   }
-  if (elements_.empty()) return false;
+  if (!fits || elements_.empty()) return false;
   countFrame_ = elements_.front()->countFrames();
   return true;
 }

@@ -9,19 +9,52 @@ namespace engine {
 
 namespace {
 
+// The parts of a composite. Two parts or fewer (most sequences, every repeat)
+// live inside the action itself: stepping a big scene's nested actions then
+// follows one pointer per level, not two.
+class Parts {
+ public:
+  explicit Parts(const std::vector<Action*>& parts) {
+    size_t n = 0;
+    for (Action* a : parts)
+      if (a) ++n;
+    if (n > kInline) more_.reserve(n);
+    for (Action* a : parts) {
+      if (!a) continue;
+      if (n > kInline)
+        more_.emplace_back(a);
+      else
+        inline_[size_] = a;
+      ++size_;
+    }
+    data_ = n > kInline ? more_.data() : inline_;
+  }
+  Parts(const Parts&) = delete;
+  Parts& operator=(const Parts&) = delete;
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const RefPtr<Action>& operator[](size_t i) const { return data_[i]; }
+  const RefPtr<Action>* begin() const { return data_; }
+  const RefPtr<Action>* end() const { return data_ + size_; }
+
+ private:
+  static constexpr size_t kInline = 2;
+  RefPtr<Action> inline_[kInline];
+  std::vector<RefPtr<Action>> more_;
+  RefPtr<Action>* data_ = inline_;
+  size_t size_ = 0;
+};
+
 // Holds its parts retained; null parts are dropped.
 class Composite : public Action {
  protected:
-  explicit Composite(std::vector<Action*> parts) {
-    for (Action* a : parts)
-      if (a) parts_.emplace_back(a);
-  }
+  explicit Composite(std::vector<Action*> parts) : parts_(parts) {}
   std::vector<Action*> cloneParts() const {
     std::vector<Action*> copies;
     for (const RefPtr<Action>& a : parts_) copies.push_back(a->clone());
     return copies;
   }
-  std::vector<RefPtr<Action>> parts_;
+  Parts parts_;
 };
 
 class Sequence : public Composite {

@@ -32,6 +32,18 @@ void collectRetained(Node* node, Pred wanted, std::vector<Node*>& out) {
   }
 }
 
+// The same walk for the nodes a frame steps, without holding them: the list
+// is thrown away whenever the tree changes.
+void collectPlain(Node* node, std::vector<Node*>& out) {
+  if (node->running() && !node->paused()) out.push_back(node);
+  const std::vector<Node*>& children = node->children();
+  for (size_t i = 0; i < kLookAhead && i < children.size(); ++i) Node::prefetch(children[i]);
+  for (size_t i = 0; i < children.size(); ++i) {
+    if (i + kLookAhead < children.size()) Node::prefetch(children[i + kLookAhead]);
+    collectPlain(children[i], out);
+  }
+}
+
 void releaseAll(std::vector<Node*>& nodes) {
   for (Node* n : nodes) n->release();
   nodes.clear();
@@ -163,23 +175,27 @@ void Director::deliverKey(Node* root, int code) {
 void Director::stepNodes(float dt) {
   if (!running_) return;
   std::vector<Node*>& nodes = stepList_;
-  collectRetained(running_.get(), [](Node* n) { return n->running() && !n->paused(); }, nodes);
-  for (size_t i = 0; i < nodes.size(); ++i) {
+  if (!stepListValid_ || stepRoot_ != running_.get() || stepListAt_ != Node::treeChanges()) {
+    nodes.clear();
+    collectPlain(running_.get(), nodes);
+    stepRoot_ = running_.get();
+    stepListAt_ = Node::treeChanges();
+    stepListValid_ = true;
+  }
+  // A node that leaves during a callback lives on in the release pool until
+  // the frame ends; one that dies outright takes itself out of the list.
+  Node::StepGuard guard(nodes);
+  const size_t count = nodes.size();
+  for (size_t i = 0; i < count; ++i) {
     // Ask for a node some turns ahead, and for its timers and actions once
     // it is near: a big tree does not fit the cache.
-    const size_t count = nodes.size();
-    if (i + 3 * kLookAhead < count) Node::prefetch(nodes[i + 3 * kLookAhead]);
-    if (i + 2 * kLookAhead < count) nodes[i + 2 * kLookAhead]->prefetchLists();
-    if (i + kLookAhead < count) nodes[i + kLookAhead]->prefetchFirstAction();
+    if (i + 3 * kLookAhead < count && nodes[i + 3 * kLookAhead]) Node::prefetch(nodes[i + 3 * kLookAhead]);
+    if (i + 2 * kLookAhead < count && nodes[i + 2 * kLookAhead]) nodes[i + 2 * kLookAhead]->prefetchLists();
+    if (i + kLookAhead < count && nodes[i + kLookAhead]) nodes[i + kLookAhead]->prefetchFirstAction();
     Node* n = nodes[i];
-    if (n->running() && !n->paused()) n->stepTimersAndActions(dt);
+    if (n && n->running() && !n->paused()) n->stepTimersAndActions(dt);
   }
-  // Only now: whatever a callback took out lasts until every node had its turn.
-  for (size_t i = 0; i < nodes.size(); ++i) {
-    if (i + 2 * kLookAhead < nodes.size()) Node::prefetch(nodes[i + 2 * kLookAhead]);
-    nodes[i]->release();
-  }
-  nodes.clear();
+  if (guard.lostAny()) stepListValid_ = false;
 }
 
 void Director::drawFrame() {
@@ -193,6 +209,9 @@ void Director::drawFrame() {
 
 void Director::shutdown() {
   pending_.reset();
+  stepList_.clear();
+  stepListValid_ = false;
+  stepRoot_ = nullptr;
   if (running_) {
     RefPtr<Scene> old = std::move(running_);
     old->exitTree();

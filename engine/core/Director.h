@@ -94,7 +94,12 @@ class Director : public InputSink {
   class TextField* textTarget_ = nullptr;
   Application* app_ = nullptr;
   Color4 clear_{0, 0, 0, 255};
-  std::vector<Node*> stepList_;  // reused each frame by stepNodes
+  // The running nodes to step, in drawing order, kept while the tree stands
+  // still (Node::treeChanges) so a steady frame does not walk it to find them.
+  std::vector<Node*> stepList_;
+  const Node* stepRoot_ = nullptr;
+  unsigned stepListAt_ = 0;
+  bool stepListValid_ = false;
 };
 
 }  // namespace engine

@@ -33,6 +33,14 @@ Node::Node() { aliveFlag(); }
 Node* Node::create() { return makeNode<Node>(); }
 
 Node::~Node() {
+  treeChanged();
+  if (steppedList_) {
+    for (Node*& n : *steppedList_)
+      if (n == this) {
+        n = nullptr;
+        lost_ = true;
+      }
+  }
   for (Node* c : children_) {
     c->parent_ = nullptr;
     c->release();
@@ -84,6 +92,7 @@ uint8_t Node::displayedOpacity() const {
 void Node::setZ(int z) {
   if (z == z_) return;
   z_ = z;
+  treeChanged();
   if (parent_) {
     // Goes after its new equals, as if it had just arrived.
     arrival_ = parent_->nextArrival_++;
@@ -115,6 +124,7 @@ void Node::add(Node* child, int z) {
 void Node::add(Node* child, int z, int tag) {
   if (!child || child == this || child->parent_) return;
   child->retain();
+  treeChanged();
   child->parent_ = this;
   child->z_ = z;
   child->tag_ = tag;
@@ -136,6 +146,7 @@ void Node::detachChild(Node* child, bool cleanup) {
   it = std::find(children_.begin(), children_.end(), child);
   if (it == children_.end()) return;
   children_.erase(it);
+  treeChanged();
   child->parent_ = nullptr;
   // The parent's reference goes to the release pool, so a node removed from
   // inside its own callback lives until the frame ends.
@@ -195,6 +206,7 @@ struct ChildSnapshot {
 
 void Node::onEnter() {
   running_ = true;
+  treeChanged();
   sortChildren();
   ChildSnapshot snap(children_);
   for (Node* c : snap.nodes)
@@ -351,9 +363,15 @@ Action* Node::actionByTag(int tag) const {
   return nullptr;
 }
 
-void Node::pause() { paused_ = true; }
+void Node::pause() {
+  paused_ = true;
+  treeChanged();
+}
 
-void Node::resume() { paused_ = false; }
+void Node::resume() {
+  paused_ = false;
+  treeChanged();
+}
 
 void Node::stepTimersAndActions(float dt) {
   if (timers_.empty() && actions_.empty()) return;

@@ -189,6 +189,23 @@ class Node : public Ref {
   // Marks the subtree as entering / leaving the running scene.
   void enterTree();
   void exitTree();
+  // Counts every change that can alter which nodes a frame steps, or in what
+  // order: adding, removing, reordering, entering, leaving, pausing, dying.
+  // While it stands still the director's list of nodes to step holds.
+  static unsigned treeChanges() { return treeChanges_; }
+  // While the director steps an unheld list of nodes, a node that dies
+  // (its last holder let go mid-frame) blanks its entry in it.
+  class StepGuard {
+   public:
+    explicit StepGuard(std::vector<Node*>& list) : saved_(steppedList_) { steppedList_ = &list; lost_ = false; }
+    ~StepGuard() { steppedList_ = saved_; }
+    StepGuard(const StepGuard&) = delete;
+    StepGuard& operator=(const StepGuard&) = delete;
+    bool lostAny() const { return lost_; }
+
+   private:
+    std::vector<Node*>* saved_;
+  };
 
  protected:
   Node();
@@ -197,6 +214,10 @@ class Node : public Ref {
  private:
   void sortChildren();
   void detachChild(Node* child, bool cleanup);
+  static void treeChanged() { ++treeChanges_; }
+  static inline unsigned treeChanges_ = 0;
+  static inline std::vector<Node*>* steppedList_ = nullptr;
+  static inline bool lost_ = false;
 
   // What every frame's walks read of every node sits first, beside the
   // reference count: the tree walks of big scenes are bound by memory.

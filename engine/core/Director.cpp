@@ -192,6 +192,8 @@ void Director::stepNodes(float dt) {
     if (i + 3 * kLookAhead < count && nodes[i + 3 * kLookAhead]) Node::prefetch(nodes[i + 3 * kLookAhead]);
     if (i + 2 * kLookAhead < count && nodes[i + 2 * kLookAhead]) nodes[i + 2 * kLookAhead]->prefetchLists();
     if (i + kLookAhead < count && nodes[i + kLookAhead]) nodes[i + kLookAhead]->prefetchFirstAction();
+    if (i + 3 < count && nodes[i + 3]) nodes[i + 3]->prefetchFirstActionPart(0);
+    if (i + 2 < count && nodes[i + 2]) nodes[i + 2]->prefetchFirstActionPart(1);
     Node* n = nodes[i];
     if (n && n->running() && !n->paused()) n->stepTimersAndActions(dt);
   }

@@ -363,6 +363,10 @@ Action* Node::actionByTag(int tag) const {
   return nullptr;
 }
 
+void Node::prefetchFirstActionPart(int depth) const {
+  if (!actions_.empty() && actions_.front()) actions_.front()->prefetchPart(depth);
+}
+
 void Node::pause() {
   paused_ = true;
   treeChanged();

@@ -184,6 +184,8 @@ class Node : public Ref {
   void prefetchFirstAction() const {
     if (!actions_.empty()) __builtin_prefetch(actions_.front());
   }
+  // Then the first action's parts, `depth` levels down (once it is near).
+  void prefetchFirstActionPart(int depth) const;
   // Advances this node's own timers and actions by dt (not the subtree).
   void stepTimersAndActions(float dt);
   // Marks the subtree as entering / leaving the running scene.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/action/Action.h"
@@ -148,6 +149,37 @@ TEST_F(Timers, UnscheduleAllFromInsideACallbackStopsTheRestOfTheFrame) {
   stepFrames(2);
   EXPECT_EQ(later, 0);
   EXPECT_FALSE(n->isScheduled("first"));
+}
+
+// A steady tree is not walked again each frame to find what to step; every
+// change between frames must still show in the next one.
+TEST_F(Timers, ChangesBetweenSteadyFramesShowInTheNextFrame) {
+  Scene* scene = startScene();
+  std::string order;
+  auto ticker = [&order](char c) { return [&order, c](float) { order += c; }; };
+  Node* a = Node::create();
+  Node* b = Node::create();
+  scene->add(a, 1);
+  scene->add(b, 2);
+  a->schedule("t", ticker('a'));
+  b->schedule("t", ticker('b'));
+  stepFrames(2);
+  EXPECT_EQ(order, "abab");
+
+  order.clear();
+  a->setZ(3);  // now drawn, and ticked, after b
+  step();
+  Node* c = Node::create();
+  c->schedule("t", ticker('c'));
+  b->add(c);  // a new child ticks from the next frame, right after its parent
+  step();
+  b->pause();
+  step();
+  b->resume();
+  RefPtr<Node> kept(a);
+  a->removeFromParent(false);  // kept alive and scheduled, but out of the scene
+  step();
+  EXPECT_EQ(order, "ba" "bca" "ca" "bc");
 }
 
 }  // namespace

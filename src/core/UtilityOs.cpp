@@ -25,4 +25,6 @@ std::string UtilityOs::createGUID() {
   return text;
 }
 
+void UtilityOs::openUrl(const std::string&) {}
+
 }  // namespace os

@@ -9,6 +9,8 @@ class UtilityOs {
  public:
   // A fresh random (version 4) UUID, lower-case, with hyphens.
   static std::string createGUID();
+  // Opens the address in the browser.
+  static void openUrl(const std::string& url);
 };
 
 }  // namespace os

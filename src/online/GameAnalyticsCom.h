@@ -7,5 +7,5 @@ class GameAnalyticsCom : public engine::Ref {
  public:
   bool init() { return true; }
   // A design event; null texts are left out, values at or below -9999 too.
-  void submitEventDesign(const char* eventId, float value, const char* area) {}
+  void submitEventDesign(const char* /*eventId*/, float /*value*/, const char* /*area*/) {}
 };

@@ -13,7 +13,7 @@ class HelpDialog : public DialogEx {
   // 1-based start page; call before showing.
   void showPage(int page) { page_ = page; }
   int page() const { return page_; }
-  virtual void addPageContent(int index, quorvane::SizeF size) {}
+  virtual void addPageContent(int /*index*/, quorvane::SizeF /*size*/) {}
 
   void show() override;
   void showFinish() override {}

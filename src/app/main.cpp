@@ -8,12 +8,14 @@
 
 #include "app/CommandLine.h"
 #include "core/AppDelegate.h"
+#include "core/QuorvaneScene.h"
 #include "core/DeploymentSettings.h"
 #include "core/Utility.h"
 #include "engine/core/Director.h"
 #include "engine/demo/DemoScene.h"
 #include "engine/services/FileSystem.h"
 #include "engine/services/KeyValueStore.h"
+#include "gamescreen/GameScene.h"
 
 namespace fs = std::filesystem;
 
@@ -95,6 +97,15 @@ int main(int argc, char** argv) {
     return fail("cannot read " + std::string(quorvane::DeploymentSettings::kAssetName) + " in '" + assets + "'");
   }
 
+  if (cmd.level > 0) {
+    // Straight from loading into the level, as the level screen opens it.
+    const int level = cmd.level;
+    QuorvaneScene::nextScene([level]() -> engine::Scene* {
+      GameScene* scene = GameScene::create();
+      if (scene) scene->load(level);
+      return scene;
+    });
+  }
   cmd.app.title = AppDelegate::kWindowTitle;
   AppDelegate app;
   return app.run(cmd.app);

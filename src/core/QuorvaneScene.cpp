@@ -12,6 +12,8 @@
 using quorvane::AppCore;
 using quorvane::ScreenSolution;
 
+QuorvaneScene::SceneMaker QuorvaneScene::nextScene_;
+
 engine::Scene* QuorvaneScene::createScene() {
   engine::Scene* scene = engine::Scene::create();
   if (!scene) return nullptr;
@@ -86,7 +88,8 @@ void QuorvaneScene::finishLoading() {
   AppCore* core = AppCore::current();
   if (core && core->isInitCompleted()) {
     block_->stopAllActions();
-    if (engine::Scene* home = HomeScene::create()) engine::Director::get().replaceScene(home);
+    engine::Scene* next = nextScene_ ? nextScene_() : HomeScene::create();
+    if (next) engine::Director::get().replaceScene(next);
     return;
   }
   block_->setX(logo_->boundingBox().minX());

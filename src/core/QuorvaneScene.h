@@ -2,6 +2,8 @@
 // The loading scene: the logo with a block sweeping along a track under it
 // while the sprite sheets load. At the end of a sweep, or at a tap, it hands
 // over to the home scene once loading is done.
+#include <functional>
+
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -10,8 +12,12 @@ class Scene;
 
 class QuorvaneScene : public engine::ColorLayer {
  public:
+  using SceneMaker = std::function<engine::Scene*()>;
+
   // An empty scene holding the loading layer.
   static engine::Scene* createScene();
+  // What loading hands over to; null (the default) is the home scene.
+  static void nextScene(SceneMaker maker) { nextScene_ = std::move(maker); }
   static QuorvaneScene* create();
 
   bool init() override;
@@ -32,6 +38,8 @@ class QuorvaneScene : public engine::ColorLayer {
   friend struct engine::NodeFactory;
 
  private:
+  static SceneMaker nextScene_;
+
   engine::Node* logo_ = nullptr;   // children, owned by this layer
   engine::Node* track_ = nullptr;
   engine::Node* block_ = nullptr;

@@ -23,7 +23,9 @@ constexpr float kVolumeStep = 0.33f;
 PauseGameDialog* PauseGameDialog::create() { return engine::makeNode<PauseGameDialog>(); }
 
 std::string PauseGameDialog::volumeIcon(float volume) {
-  const double v = static_cast<double>(volume) / 0.3;
+  // Divided in double precision and compared as a float, as the options
+  // screen does, so both show the same icon.
+  const float v = static_cast<float>(static_cast<double>(volume) / 0.3);
   if (v >= 3) return "icon_music3.psd";
   if (v >= 2) return "icon_music2.psd";
   if (v >= 1) return "icon_music1.psd";

@@ -120,8 +120,8 @@ class GameScreenTest : public EngineTest {
     return level;
   }
   void writeTutorial(const std::string& xml) {
-    dir_.write("tutorial.xml", xml);
-    ASSERT_TRUE(AppCore::Tutorials.load(dir_.file("tutorial.xml")));
+    dir_.write("assets/tutorial.xml", xml);
+    ASSERT_TRUE(AppCore::Tutorials.load("tutorial.xml"));
   }
 
   // --- play -----------------------------------------------------------------

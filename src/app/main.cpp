@@ -100,11 +100,7 @@ int main(int argc, char** argv) {
   if (cmd.level > 0) {
     // Straight from loading into the level, as the level screen opens it.
     const int level = cmd.level;
-    QuorvaneScene::nextScene([level]() -> engine::Scene* {
-      GameScene* scene = GameScene::create();
-      if (scene) scene->load(level);
-      return scene;
-    });
+    QuorvaneScene::nextScene([level]() -> engine::Scene* { return GameScene::createForLevel(level); });
   }
   cmd.app.title = AppDelegate::kWindowTitle;
   AppDelegate app;

@@ -7,6 +7,9 @@ class GameLayer;
 class GameScene : public SceneEx {
  public:
   static GameScene* create();
+  // create() then load(level), as the level screen opens a level; the scene
+  // even when the level cannot be built.
+  static GameScene* createForLevel(int level);
   bool init() override;
 
   // Builds the level on the layer; false when it cannot be built.

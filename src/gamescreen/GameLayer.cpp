@@ -321,6 +321,8 @@ void GameLayer::onTouchEnded(const engine::Touch& touch) {
       advanceTutorial();
       return;
     }
+    // An item step names a button, not a cell: no tap on the map matches it.
+    if (tutorialStepIs(step, "shop_item")) return;
     const MatrixElement target = controller_->convertUI2GL(step->attr().c_str());
     if (!(controller_->getMatrix(&p) == target)) return;
   }

@@ -77,6 +77,10 @@ TEST_F(TutorialScreen, AMessageATapOnACellAndAFreeItem) {
   EXPECT_EQ(enabledButtons(), (std::vector<bool>{false, true, false, false}));
   tap(layer->pauseButton());
   EXPECT_EQ(dialog(), nullptr) << "pause is off";
+  stepFrames(30);  // the fox reaches the middle of the cell
+  ASSERT_FALSE(foxRuns());
+  tap(uiCell("0,0"));
+  EXPECT_FALSE(foxRuns()) << "the map is closed while an item is asked for";
 
   // Pressing it gives the item for nothing and ends the tutorial.
   const float runSpeed = control()->fox()->velocityRun();

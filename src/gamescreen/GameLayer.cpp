@@ -40,7 +40,7 @@ constexpr float kHudY = 460;
 constexpr float kFirstTargetX = 30;
 constexpr float kTargetStep = 70;
 
-struct ButtonSpec {
+struct ButtonPlace {
   int tag;
   const char* icon;
   float x;
@@ -50,19 +50,19 @@ struct ButtonSpec {
 };
 
 // Made in this order.
-constexpr ButtonSpec kButtons[] = {
+constexpr ButtonPlace kButtons[] = {
     {GameLayer::kPauseTag, "icon_pause.psd", 45, 45, kLeftTop, nullptr},
     {GameLayer::kTimeExpandTag, "icon_expand_time.psd", 755, 45, kRightTop, "price_timeexpand.psd"},
     {GameLayer::kHiddenTag, "icon_hidden.psd", 665, 45, kRightTop, "price_hide.psd"},
     {GameLayer::kFastTag, "icon_fast.psd", 575, 45, kRightTop, "price_fast.psd"},
 };
 
-struct TargetSpec {
+struct TargetKind {
   int type;
   const char* icon;
 };
 
-constexpr TargetSpec kTargets[] = {
+constexpr TargetKind kTargets[] = {
     {GameSprite::kDuck, "iconDuck.psd"},   {GameSprite::kRabbit, "iconRabbit.psd"},
     {GameSprite::kWolf, "iconWolf.psd"},   {GameSprite::kBear, "iconBear.psd"},
     {GameSprite::kHunter, "iconHunter.psd"},
@@ -91,20 +91,20 @@ bool GameLayer::init(engine::Size size) {
 
 void GameLayer::addButtons() {
   const float fit = ScreenSolution::getScaleFitByStd();
-  for (const ButtonSpec& spec : kButtons) {
-    Button* button = addMenuItemFrame(spec.tag, "btn_bg_circle.psd", spec.icon);
+  for (const ButtonPlace& item : kButtons) {
+    Button* button = addMenuItemFrame(item.tag, "btn_bg_circle.psd", item.icon);
     if (!button) continue;
     button->setScale(fit);
     button->setAnchor({0.5f, 0.5f});
-    button->setPosition(ScreenSolution::getPointByDesign(spec.x, spec.y, spec.flags));
-    if (spec.price) {
-      if (engine::Sprite* price = engine::Sprite::createWithFrameName(spec.price)) {
+    button->setPosition(ScreenSolution::getPointByDesign(item.x, item.y, item.flags));
+    if (item.price) {
+      if (engine::Sprite* price = engine::Sprite::createWithFrameName(item.price)) {
         price->setAnchor({0.5f, 0.5f});
         price->setPosition(button->contentSize().width * 0.5f, 0);
         button->add(price);
       }
     }
-    switch (spec.tag) {
+    switch (item.tag) {
       case kPauseTag: pause_ = button; break;
       case kTimeExpandTag: timeExpand_ = button; break;
       case kHiddenTag: hidden_ = button; break;
@@ -208,16 +208,16 @@ void GameLayer::addTargetViews() {
   GameProfile* profile = controller_->profile();
   const float fit = ScreenSolution::getScaleFitByStd();
   float x = kFirstTargetX;
-  for (const TargetSpec& spec : kTargets) {
-    const int target = profile->targetOf(spec.type);
+  for (const TargetKind& item : kTargets) {
+    const int target = profile->targetOf(item.type);
     if (target <= 0) continue;
-    TargetView* view = TargetView::create(spec.icon, target);
+    TargetView* view = TargetView::create(item.icon, target);
     if (!view) continue;
     view->setScale(fit);
     view->setPosition(ScreenSolution::getPointByDesign(x, kHudY, kLeftBottom));
     add(view, kHudZ);
     x += kTargetStep;
-    switch (spec.type) {
+    switch (item.type) {
       case GameSprite::kDuck: duck_ = view; break;
       case GameSprite::kRabbit: rabbit_ = view; break;
       case GameSprite::kWolf: wolf_ = view; break;
@@ -266,8 +266,8 @@ void GameLayer::refreshInfo() {
   takeGrantedCoins();
   if (coinsLabel_) coinsLabel_->setString(Utility::toString(static_cast<int>(controller_->coins())));
   const int* counters = controller_->countSprite();
-  for (const TargetSpec& spec : kTargets) {
-    if (TargetView* view = targetView(spec.type)) view->value(counters[spec.type]);
+  for (const TargetKind& item : kTargets) {
+    if (TargetView* view = targetView(item.type)) view->value(counters[item.type]);
   }
   if (totalTime_) totalTime_->value(controller_->downTotalTime());
   if (itemTime_) itemTime_->value(controller_->downItemTime());

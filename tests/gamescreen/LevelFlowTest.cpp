@@ -6,6 +6,8 @@
 #include "gamescreen/LevelCompleteDialog.h"
 #include "gamescreen/LevelUncompleteDialog.h"
 #include "gamescreen/PauseGameDialog.h"
+#include "online/HighScoreOptionDialog.h"
+#include "online/PostHighScoreDialog.h"
 #include "screens/HomeScene.h"
 
 namespace gamescreentest {
@@ -177,6 +179,59 @@ TEST_F(LevelFlow, EnteringALevelPlaysTheGameMusic) {
   bool played = false;
   for (const auto& call : audio().calls()) played |= call.op == "playMusic" && call.path == "sound/bg_game.mp3";
   EXPECT_TRUE(played);
+}
+
+TEST_F(LevelFlow, PostingTheScoreAsksForANameOnceThenGoesOn) {
+  struct Case {
+    const char* storedName;
+    int answer;  // pressed in the first high-score dialog
+    bool posts;  // the post dialog follows
+  } cases[] = {
+      {"", HighScoreOptionDialog::kCancelTag, false},
+      {"", HighScoreOptionDialog::kCloseTag, false},
+      {"", HighScoreOptionDialog::kPostTag, true},
+      {"Ada", PostHighScoreDialog::kCloseTag, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "'" << c.storedName << "' " << c.answer);
+    AppCore::Setting.setNameHighScore(c.storedName);
+    ASSERT_NE(startGame(5), nullptr);
+    winLevel();
+    stepFrames(10);
+    tapDialogButton(LevelCompleteDialog::kPostTag);
+    ASSERT_EQ(dialogTag(), GameLayer::kHighScoreDialog);
+    EXPECT_EQ(dynamic_cast<PostHighScoreDialog*>(dialog()) != nullptr, *c.storedName != 0);
+    stepFrames(10);
+    tapDialogButton(c.answer);
+    if (c.posts) {
+      auto* post = dynamic_cast<PostHighScoreDialog*>(dialog());
+      ASSERT_NE(post, nullptr);
+      EXPECT_EQ(post->level(), 5);
+      stepFrames(10);
+      tapDialogButton(PostHighScoreDialog::kCloseTag);
+    }
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(layer->level(), 6) << "then the next level";
+  }
+}
+
+TEST_F(LevelFlow, TheGameInvalidMessageOffersAReplayOrTheLevels) {
+  ASSERT_NE(startGame(4), nullptr);
+  layer->showMsgGameInvalidDialog();
+  ASSERT_EQ(dialogTag(), GameLayer::kGameInvalidDialog);
+  EXPECT_EQ(control()->gameStatus(), GameControl::kStopped);
+  stepFrames(10);
+  GameControl* first = control();
+  tapDialogButton(GameLayer::kInvalidReplayTag);
+  EXPECT_EQ(dialog(), nullptr);
+  EXPECT_NE(control(), first);
+  EXPECT_EQ(layer->level(), 4);
+
+  layer->showMsgGameInvalidDialog();
+  stepFrames(10);
+  tapDialogButton(GameLayer::kInvalidLevelsTag);
+  step();
+  EXPECT_NE(dynamic_cast<HomeScene*>(director().runningScene()), nullptr);
 }
 
 }  // namespace

@@ -149,6 +149,7 @@ class GameLayer : public LayerEx {
   // Returns the coins taken over now.
   long takeGrantedCoins();
   void replaceWithLevelList();
+  void replaceWithHomeLevels();
   void sendEvent(const char* event, float value);
 
   GameControl* controller_ = nullptr;  // a child

@@ -45,8 +45,13 @@ void GameLayer::sendEvent(const char* event, float value) {
   AppCore::GA.submitEventDesign(event, value, area.c_str());
 }
 
-// The level list; the home stand-in until the level screen exists.
+// The level list on its own scene; the home stand-in until the level screen exists.
 void GameLayer::replaceWithLevelList() {
+  if (engine::Scene* next = HomeScene::create()) engine::Director::get().replaceScene(next);
+}
+
+// The home scene showing the level list; the home stand-in for now.
+void GameLayer::replaceWithHomeLevels() {
   if (engine::Scene* next = HomeScene::create()) engine::Director::get().replaceScene(next);
 }
 
@@ -147,7 +152,7 @@ void GameLayer::showMsgGameInvalidDialog_dialogResult(engine::Node*, void* butto
       resetGame();
       break;
     case kInvalidLevelsTag:
-      replaceWithLevelList();
+      replaceWithHomeLevels();
       break;
     default:
       break;
@@ -291,7 +296,7 @@ void GameLayer::showGameEndDialog_dialogResult(engine::Node*, void* button) {
       os::UtilityOs::openUrl(quorvane::DeploymentSettings::shared().makerPage());
       break;
     case GameEndDialog::kLevelsTag:
-      replaceWithLevelList();
+      replaceWithHomeLevels();
       break;
     default:
       break;

@@ -29,6 +29,4 @@ void UtilityOs::sendEmail(const std::string& to, const std::string& subject,
   Platform::sendEmail(to.c_str(), subject.c_str(), body.c_str(), extra);
 }
 
-void UtilityOs::openUrl(const std::string&) {}
-
 }  // namespace os

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <queue>
 
 #include "engine/core/Director.h"
@@ -28,6 +29,10 @@ constexpr float kBulletHorizon = 1.3f;   // seconds ahead a bullet is worth side
 constexpr float kCatchSafety = 0.6f;     // cells of room a chase keeps from what beats the fox
 constexpr float kSurvivalSafety = 2.0f;  // on a survival level the fox moves when room drops below
 constexpr float kRetapSeconds = 1.2f;
+constexpr float kBulletSpeed = 4.0f;    // cells a second: six cells in 1.5 s
+constexpr float kRushDistance = 1.3f;   // cells from a hunter where the fox goes in anyway
+constexpr float kRushSeconds = 1.0f;    // after a shot, the time to close in
+constexpr float kWaitDistance = 3.0f;   // cells from a hunter to wait for its shot
 
 bool sameCell(const Cell& a, const Cell& b) { return a.column == b.column && a.row == b.row; }
 
@@ -56,6 +61,12 @@ void AutoPlayer::look() {
   if (!control) return;
   engine::SpriteFrame* bulletFrame = engine::SpriteFrameCache::get().find("bullet.psd");
   const float dt = lastLook_ < 0 ? 0 : now_ - lastLook_;
+  cell_ = static_cast<float>(GameBg::CellSize());
+  PointF foxAt;
+  for (engine::Node* child : control->children()) {
+    auto* a = dynamic_cast<GameSprite*>(child);
+    if (a && a->typeId() == GameSprite::kFox) foxAt = a->position();
+  }
   std::map<const engine::Node*, PointF> seenNow;
   for (engine::Node* child : control->children()) {
     if (auto* map = dynamic_cast<GameBg*>(child)) {
@@ -85,6 +96,14 @@ void AutoPlayer::look() {
       fox_ = s;
       haveFox_ = true;
     } else if (s.type < 0) {
+      if (last == lastPos_.end()) {
+        // Just fired: it flies at whoever it was aimed at, most likely the fox.
+        const engine::Vec2 to = foxAt - s.pos;
+        const float len = length(to);
+        if (len > 0) s.velocity = to * (kBulletSpeed * cell_ / len);
+        lastShot_ = now_;
+        if (trace_) std::fprintf(stderr, "%6.1f shot seen at %.0f,%.0f\n", now_, s.pos.x, s.pos.y);
+      }
       bullets_.push_back(s);
     } else {
       actors_.push_back(s);
@@ -93,7 +112,6 @@ void AutoPlayer::look() {
   lastPos_ = seenNow;
   dtLook_ = dt;
   lastLook_ = now_;
-  cell_ = static_cast<float>(GameBg::CellSize());
 
   // The top bar: quotas, clocks, coins.
   survival_ = true;
@@ -126,7 +144,7 @@ bool AutoPlayer::isCatchable(const Seen& s) const {
 }
 
 bool AutoPlayer::isThreat(const Seen& s) const {
-  if (s.type == GameSprite::kHunter) return true;  // shoots whatever it sees
+  if (s.type == GameSprite::kHunter) return !isCatchable(s);  // shoots whatever it sees
   if (s.type != GameSprite::kWolf && s.type != GameSprite::kBear) return false;
   if (isCatchable(s)) return false;  // the fox strikes first
   return static_cast<float>(static_cast<int>(s.power)) >= fox_.power;
@@ -184,7 +202,9 @@ std::vector<AutoPlayer::Cell> AutoPlayer::tapPath(const Cell& from, const Cell& 
 float AutoPlayer::cellDanger(const Cell& c) const {
   const PointF centre = GameBg::getCenterCell(&c);
   float danger = 0;
+  const bool covered = cover(c);
   for (const Seen& s : actors_) {
+    if (s.type == GameSprite::kHunter && !covered && centre.distance(s.pos) < s.eye) danger += 0.4f;
     if (!isThreat(s)) continue;
     const float d = centre.distance(s.pos + s.velocity * 0.3f) / cell_;
     const float reach = s.type == GameSprite::kHunter ? s.eye / cell_ : 2.0f;
@@ -276,6 +296,11 @@ bool AutoPlayer::tapCell(const Cell& c) {
   if (!tappable(c, &at)) return false;
   engine::Director::get().touchBegan(at);
   engine::Director::get().touchEnded(at);
+  if (trace_) {
+    const Cell f = cellOf(fox_.pos);
+    std::fprintf(stderr, "%6.1f fox %d,%d -> tap %d,%d  clocks %.1f %.1f\n", now_, f.column, f.row, c.column,
+                 c.row, totalLeft_, itemLeft_);
+  }
   hasTap_ = true;
   lastTap_ = c;
   lastTapTime_ = now_;
@@ -303,8 +328,21 @@ bool AutoPlayer::tapButton(int tag) {
 
 bool AutoPlayer::think(float now) {
   now_ = now;
+  const Seen lastFox = fox_;
+  const std::vector<Seen> lastActors = actors_, lastBullets = bullets_;
+  const bool hadFox = haveFox_;
   look();
-  if (!haveFox_ || !map_) return false;
+  if (!haveFox_ || !map_) {
+    if (trace_ && hadFox) {
+      std::fprintf(stderr, "fox gone at %.1f; it was at %.0f,%.0f\n", now_, lastFox.pos.x, lastFox.pos.y);
+      for (const Seen& s : lastActors) {
+        if (s.pos.distance(lastFox.pos) < 3 * cell_)
+          std::fprintf(stderr, "  kind %d at %.0f,%.0f power %.0f\n", s.type, s.pos.x, s.pos.y, s.power);
+      }
+      for (const Seen& b : lastBullets) std::fprintf(stderr, "  bullet at %.0f,%.0f v %.0f,%.0f\n", b.pos.x, b.pos.y, b.velocity.x, b.velocity.y);
+    }
+    return false;
+  }
   for (const Seen& s : actors_) {
     if (isThreat(s)) nearest_ = std::min(nearest_, fox_.pos.distance(s.pos) / cell_);
   }
@@ -313,6 +351,11 @@ bool AutoPlayer::think(float now) {
 
   if (dodgeBullets()) return true;
   useItems();
+  // On the way into a hole: let the run end there and the hole take the fox.
+  if (hasTap_ && isHole(lastTap_) && now_ - lastTapTime_ < 2.0f &&
+      fox_.pos.distance(GameBg::getCenterCell(&lastTap_)) < 0.9f * cell_ && safety(cellOf(fox_.pos)) > 0) {
+    return true;
+  }
   if (survival_) {
     flee(true);
     return true;
@@ -444,6 +487,7 @@ bool AutoPlayer::chase() {
   const Cell here = cellOf(fox_.pos);
   std::vector<Cell> bestRoute;
   float bestCost = 1e9f;
+  const Seen* prey = nullptr;
   for (const Seen& s : actors_) {
     if (!wanted(s)) continue;
     const Cell to = cellOf(s.pos);
@@ -453,9 +497,11 @@ bool AutoPlayer::chase() {
     if (cost < bestCost) {
       bestCost = cost;
       bestRoute = r;
+      prey = &s;
     }
   }
   if (bestRoute.empty()) return false;
+  if (prey && prey->type == GameSprite::kHunter && waitForShot(*prey)) return true;
   if (bestRoute.size() < 2) return false;  // on it: the next rule tick catches it
   // Through a hole the route goes on from its far end: first stop there.
   size_t last = bestRoute.size() - 1;
@@ -484,6 +530,39 @@ bool AutoPlayer::chase() {
     return tapCell(c);
   }
   return false;
+}
+
+// A hunter that sees the fox fires at it now and then; close in right after
+// a shot, and before one keep far enough off to sidestep it.
+bool AutoPlayer::waitForShot(const Seen& hunter) {
+  const float d = fox_.pos.distance(hunter.pos) / cell_;
+  const float sense = hunter.eye / cell_;
+  if (d > sense + 0.3f || d < kRushDistance || now_ - lastShot_ < kRushSeconds) return false;
+  const Cell here = cellOf(fox_.pos);
+  const float hereScore = -std::abs(d - kWaitDistance);
+  Cell best = here;
+  float bestScore = hereScore + 0.2f;
+  for (int dc = -3; dc <= 3; ++dc) {
+    for (int dr = -3; dr <= 3; ++dr) {
+      const Cell c{here.column + dc, here.row + dr};
+      if ((dc == 0 && dr == 0) || !GameBg::isInside(c.column, c.row) || !open(c) || isTrap(c) || isHole(c)) continue;
+      const std::vector<Cell> cells = tapPath(here, c);
+      if (cells.empty()) continue;
+      bool bad = false;
+      for (const Cell& x : cells) bad = bad || isTrap(x) || cellDanger(x) > 1.0f;
+      engine::Vec2 at;
+      if (bad || !tappable(c, &at)) continue;
+      const float dc2 = GameBg::getCenterCell(&c).distance(hunter.pos) / cell_;
+      const float score = -std::abs(dc2 - kWaitDistance) + (cover(c) ? 0.5f : 0) - 0.05f * static_cast<float>(cells.size());
+      if (score > bestScore) {
+        bestScore = score;
+        best = c;
+      }
+    }
+  }
+  if (sameCell(best, here)) return d < kWaitDistance + 0.5f;
+  if (hasTap_ && sameCell(best, lastTap_) && now_ - lastTapTime_ < kRetapSeconds) return true;
+  return tapCell(best);
 }
 
 void AutoPlayer::useItems() {

@@ -47,6 +47,8 @@ class AutoPlayer {
   // The nearest a threat (or bullet) came to the fox, in cells.
   float nearestThreat() const { return nearest_; }
   int taps() const { return taps_; }
+  // Each decision to stderr, for tuning.
+  void trace(bool on) { trace_ = on; }
 
  private:
 
@@ -71,6 +73,7 @@ class AutoPlayer {
   bool dodgeBullets();
   bool flee(bool survival);
   bool chase();
+  bool waitForShot(const Seen& hunter);
   void useItems();
   float safety(const Cell& c) const;
 
@@ -100,7 +103,9 @@ class AutoPlayer {
   float lastTapTime_ = -10;
   PointF foxAtTap_;
   float lastItemTime_ = -10;
+  float lastShot_ = -10;  // when a new bullet last showed
   std::vector<std::string> items_;
   float nearest_ = 1e9f;
   int taps_ = 0;
+  bool trace_ = false;
 };

@@ -191,6 +191,7 @@ LevelOutcome playLevel(int level, const RunOptions& options) {
   out.survival = !anyTarget;
 
   AutoPlayer player(layer);
+  player.trace(options.trace);
   float now = 0;
   const float giveUp = std::max(out.totalLimit, out.itemLimit) + kGrace;
   for (int frame = 0; now < giveUp; ++frame) {
@@ -200,6 +201,7 @@ LevelOutcome playLevel(int level, const RunOptions& options) {
     if (item) out.itemLowest = std::min(out.itemLowest, item->value());
     const DialogBase* dialog = scene->getCurrentDialog();
     if (!dialog) continue;
+    if (options.trace) player.think(now);
     if (dialog->tag() == GameLayer::kLevelCompleteDialog) {
       out.won = true;
       out.end = "won";

@@ -34,6 +34,7 @@ struct RunOptions {
   std::string assetsDir;
   std::string dataDir;  // scratch folder for the save
   long seed = 1;
+  bool trace = false;  // each tap to stderr
   bool idle = false;  // the fox never moves (survival levels must then be lost)
 };
 

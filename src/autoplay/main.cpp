@@ -25,7 +25,7 @@ constexpr int kLevels = 28;
 
 int usage(const char* message) {
   if (message) std::fprintf(stderr, "kestrune-autoplay: %s\n", message);
-  std::fprintf(stderr, "usage: kestrune-autoplay [--level N]... [--seed N] [--assets DIR] [--strict]\n");
+  std::fprintf(stderr, "usage: kestrune-autoplay [--level N]... [--seed N] [--assets DIR] [--strict] [--trace]\n");
   return 2;
 }
 
@@ -66,6 +66,8 @@ int main(int argc, char** argv) {
       options.seed = v;
     } else if (!std::strcmp(a, "--assets") && hasValue) {
       assets = argv[++i];
+    } else if (!std::strcmp(a, "--trace")) {
+      options.trace = true;
     } else if (!std::strcmp(a, "--strict")) {
       strict = true;
     } else if (!std::strcmp(a, "--help")) {

@@ -213,6 +213,27 @@ float AutoPlayer::cellDanger(const Cell& c) const {
   return danger;
 }
 
+// Whether running along the cells keeps clear of every bullet in flight.
+bool AutoPlayer::bulletSafe(const std::vector<Cell>& cells) const {
+  if (bullets_.empty()) return true;
+  const float speed = 3.0f * cell_;
+  PointF at = fox_.pos;
+  float t = 0;
+  for (const Cell& c : cells) {
+    const PointF centre = GameBg::getCenterCell(&c);
+    t += at.distance(centre) / speed;
+    at = centre;
+    for (const Seen& b : bullets_) {
+      // The bullet around the time the fox is there.
+      for (float dt : {-0.15f, 0.0f, 0.15f}) {
+        const PointF where = b.pos + b.velocity * std::max(0.0f, t + dt);
+        if (where.distance(centre) < kDodgeDistance * cell_ && t + dt < kBulletHorizon + 0.3f) return false;
+      }
+    }
+  }
+  return true;
+}
+
 float AutoPlayer::pathDanger(const std::vector<Cell>& cells) const {
   float worst = 0;
   for (const Cell& c : cells) worst = std::max(worst, cellDanger(c));
@@ -422,6 +443,8 @@ bool AutoPlayer::dodgeBullets() {
       for (const Cell& x : cells) trap = trap || isTrap(x);
       engine::Vec2 at;
       if (trap || !tappable(c, &at)) continue;
+      // Not through the line of fire on the way.
+      if (!bulletSafe(std::vector<Cell>(cells.begin() + 1, cells.end()))) continue;
       const PointF centre = GameBg::getCenterCell(&c);
       const float delay = fox_.pos.distance(centre) / foxSpeed;
       const float score = std::min(hitRisk(centre, delay), 3.0f) - cellDanger(c) - 0.2f * delay;
@@ -467,7 +490,7 @@ bool AutoPlayer::flee(bool survival) {
         }
       }
       engine::Vec2 at;
-      if (bad || !tappable(cell, &at)) continue;
+      if (bad || !bulletSafe(cells) || !tappable(cell, &at)) continue;
       const float score = safety(cell) - 0.05f * static_cast<float>(cells.size());
       if (score > bestScore) {
         bestScore = score;
@@ -522,7 +545,7 @@ bool AutoPlayer::chase() {
     if (cells.empty()) continue;
     bool trap = false;
     for (const Cell& x : cells) trap = trap || (isTrap(x) && !sameCell(x, here));
-    if (trap || pathDanger(cells) > allowed) continue;
+    if (trap || pathDanger(cells) > allowed || !bulletSafe(cells)) continue;
     engine::Vec2 at;
     if (!tappable(c, &at)) continue;
     const bool moving = fox_.pos.distance(foxAtTap_) > 1 || now_ - lastTapTime_ < 0.15f;
@@ -550,6 +573,7 @@ bool AutoPlayer::waitForShot(const Seen& hunter) {
       if (cells.empty()) continue;
       bool bad = false;
       for (const Cell& x : cells) bad = bad || isTrap(x) || cellDanger(x) > 1.0f;
+      bad = bad || !bulletSafe(cells);
       engine::Vec2 at;
       if (bad || !tappable(c, &at)) continue;
       const float dc2 = GameBg::getCenterCell(&c).distance(hunter.pos) / cell_;

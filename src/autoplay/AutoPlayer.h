@@ -65,6 +65,7 @@ class AutoPlayer {
   bool cover(const Cell& c) const;
   std::vector<Cell> tapPath(const Cell& from, const Cell& to) const;  // the cells the fox crosses
   float cellDanger(const Cell& c) const;
+  bool bulletSafe(const std::vector<Cell>& cells) const;
   float pathDanger(const std::vector<Cell>& cells) const;
   std::vector<Cell> route(const Cell& from, const Cell& to) const;  // cell by cell, holes taken
   bool tappable(const Cell& c, engine::Vec2* at) const;

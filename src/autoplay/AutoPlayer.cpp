@@ -548,6 +548,8 @@ bool AutoPlayer::chase() {
     if (trap || pathDanger(cells) > allowed || !bulletSafe(cells)) continue;
     engine::Vec2 at;
     if (!tappable(c, &at)) continue;
+    const Cell goal = straightFirst(here, c, allowed);
+    if (!sameCell(goal, c)) return tapOrKeep(goal);
     const bool moving = fox_.pos.distance(foxAtTap_) > 1 || now_ - lastTapTime_ < 0.15f;
     if (hasTap_ && sameCell(c, lastTap_) && moving && now_ - lastTapTime_ < kRetapSeconds) return true;
     return tapCell(c);
@@ -587,6 +589,32 @@ bool AutoPlayer::waitForShot(const Seen& hunter) {
   if (sameCell(best, here)) return d < kWaitDistance + 0.5f;
   if (hasTap_ && sameCell(best, lastTap_) && now_ - lastTapTime_ < kRetapSeconds) return true;
   return tapCell(best);
+}
+
+// The game runs an L along the row first; when the column is the longer way,
+// run that leg straight first, so that a prey that keeps stepping aside does
+// not keep the fox on the row.
+AutoPlayer::Cell AutoPlayer::straightFirst(const Cell& here, const Cell& to, float allowed) const {
+  const int dc = std::abs(to.column - here.column), dr = std::abs(to.row - here.row);
+  if (dc == 0 || dr == 0) return to;
+  const std::vector<Cell> corners = map_->getPathValid(GameSprite::kFox, &here, &to);
+  if (corners.size() != 3) return to;
+  const bool rowFirst = corners[1].row == here.row;
+  if (rowFirst == (dc >= dr)) return to;
+  const Cell corner = rowFirst ? Cell{here.column, to.row} : Cell{to.column, here.row};
+  const std::vector<Cell> cells = tapPath(here, corner);
+  if (cells.empty() || pathDanger(cells) > allowed || !bulletSafe(cells)) return to;
+  for (const Cell& x : cells) {
+    if (isTrap(x) || (isHole(x) && sameCell(x, corner))) return to;
+  }
+  engine::Vec2 at;
+  return tappable(corner, &at) ? corner : to;
+}
+
+bool AutoPlayer::tapOrKeep(const Cell& c) {
+  const bool moving = fox_.pos.distance(foxAtTap_) > 1 || now_ - lastTapTime_ < 0.15f;
+  if (hasTap_ && sameCell(c, lastTap_) && moving && now_ - lastTapTime_ < kRetapSeconds) return true;
+  return tapCell(c);
 }
 
 void AutoPlayer::useItems() {

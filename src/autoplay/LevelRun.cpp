@@ -71,6 +71,7 @@ float LevelOutcome::tightestMargin() const {
 
 std::string LevelOutcome::outsideBand() const {
   if (!won) return "lost";
+  if (std::find(items.begin(), items.end(), "time") != items.end()) return "needed more time";
   if (survival) return idleLostAt < 0 ? "survived standing still" : "";
   const float m = tightestMargin();
   if (m < 0) return "";
@@ -110,8 +111,13 @@ std::string LevelOutcome::line() const {
     text += "  items";
     for (const std::string& i : items) text += " " + i;
   }
+  if (std::find(items.begin(), items.end(), "time") != items.end()) text += "  [needed more time]";
   const std::string band = outsideBand();
-  if (won && !band.empty()) text += "  [" + band + "]";
+  if (won && !band.empty() && band != "needed more time") text += "  [" + band + "]";
+  if (numbers) {
+    std::snprintf(part, sizeof part, "  | used %.2f item-gap %.2f", seconds, itemLimit - itemLowest);
+    text += part;
+  }
   return text;
 }
 

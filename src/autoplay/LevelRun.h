@@ -19,6 +19,7 @@ struct LevelOutcome {
   float idleLostAt = -1;                 // survival: when standing still lost, or -1
   long coinsAtStart = 0;
   std::vector<std::string> items;
+  bool numbers = false;  // the raw seconds too, for tuning the clocks
 
   // Percent of each running clock left (the item clock at its lowest);
   // the smaller of the two, or -1 without clocks.

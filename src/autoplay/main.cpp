@@ -25,7 +25,7 @@ constexpr int kLevels = 28;
 
 int usage(const char* message) {
   if (message) std::fprintf(stderr, "kestrune-autoplay: %s\n", message);
-  std::fprintf(stderr, "usage: kestrune-autoplay [--level N]... [--seed N] [--assets DIR] [--strict] [--trace]\n");
+  std::fprintf(stderr, "usage: kestrune-autoplay [--level N]... [--seed N] [--assets DIR] [--strict] [--trace] [--numbers]\n");
   return 2;
 }
 
@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
   RunOptions options;
   std::string assets;
   bool strict = false;
+  bool numbers = false;
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
       options.seed = v;
     } else if (!std::strcmp(a, "--assets") && hasValue) {
       assets = argv[++i];
+    } else if (!std::strcmp(a, "--numbers")) {
+      numbers = true;
     } else if (!std::strcmp(a, "--trace")) {
       options.trace = true;
     } else if (!std::strcmp(a, "--strict")) {
@@ -96,6 +99,7 @@ int main(int argc, char** argv) {
       const LevelOutcome idle = playLevel(level, still);
       out.idleLostAt = idle.won ? -1 : idle.seconds;
     }
+    out.numbers = numbers;
     std::printf("%s\n", out.line().c_str());
     std::fflush(stdout);
     won += out.won ? 1 : 0;

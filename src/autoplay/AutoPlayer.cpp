@@ -620,8 +620,8 @@ bool AutoPlayer::tapOrKeep(const Cell& c) {
 void AutoPlayer::useItems() {
   if (now_ - lastItemTime_ < 2.0f || survival_) return;
   // More time, when a clock is about to run out with quotas left.
-  const bool totalShort = totalLimit_ > 0 && totalLeft_ > 0 && totalLeft_ < 8;
-  const bool itemShort = itemLimit_ > 0 && itemLeft_ > 0 && itemLeft_ < 4;
+  const bool totalShort = totalLimit_ > 0 && totalLeft_ > 0 && totalLeft_ < std::min(8.0f, 0.2f * totalLimit_);
+  const bool itemShort = itemLimit_ > 0 && itemLeft_ > 0 && itemLeft_ < std::min(4.0f, 0.2f * itemLimit_);
   if ((totalShort || itemShort) && coins_ >= GameLayer::kTimeExpandPrice) {
     tapButton(GameLayer::kTimeExpandTag);
     return;

@@ -32,7 +32,8 @@ constexpr float kRetapSeconds = 1.2f;
 constexpr float kBulletSpeed = 4.0f;    // cells a second: six cells in 1.5 s
 constexpr float kRushDistance = 1.3f;   // cells from a hunter where the fox goes in anyway
 constexpr float kRushSeconds = 1.0f;    // after a shot, the time to close in
-constexpr float kWaitDistance = 3.0f;   // cells from a hunter to wait for its shot
+constexpr float kWaitDistance = 3.0f;
+constexpr float kCloudRoom = 2.5f;      // cells between a prey and a predator for a safe catch   // cells from a hunter to wait for its shot
 
 bool sameCell(const Cell& a, const Cell& b) { return a.column == b.column && a.row == b.row; }
 
@@ -364,6 +365,12 @@ bool AutoPlayer::think(float now) {
     }
     return false;
   }
+  if (trace_) {
+    int left = 0;
+    for (int t = 1; t < 6; ++t) left += remaining_[t];
+    if (left != lastLeft_) std::fprintf(stderr, "%6.1f quota left %d\n", now_, left);
+    lastLeft_ = left;
+  }
   for (const Seen& s : actors_) {
     if (isThreat(s)) nearest_ = std::min(nearest_, fox_.pos.distance(s.pos) / cell_);
   }
@@ -516,7 +523,12 @@ bool AutoPlayer::chase() {
     const Cell to = cellOf(s.pos);
     std::vector<Cell> r = route(here, to);
     if (r.empty()) continue;
-    const float cost = static_cast<float>(r.size()) + pathDanger(r) * 2;
+    // The fight cloud holds the fox for a moment: not next to what beats it.
+    float threatNear = 0;
+    for (const Seen& t : actors_) {
+      if (isThreat(t) && t.type != GameSprite::kHunter && t.pos.distance(s.pos) < kCloudRoom * cell_) threatNear = 20;
+    }
+    const float cost = static_cast<float>(r.size()) + pathDanger(r) * 2 + threatNear;
     if (cost < bestCost) {
       bestCost = cost;
       bestRoute = r;
@@ -562,7 +574,8 @@ bool AutoPlayer::chase() {
 bool AutoPlayer::waitForShot(const Seen& hunter) {
   const float d = fox_.pos.distance(hunter.pos) / cell_;
   const float sense = hunter.eye / cell_;
-  if (d > sense + 0.3f || d < kRushDistance || now_ - lastShot_ < kRushSeconds) return false;
+  if (d > sense + 0.3f || d < kRushDistance) return false;
+  if (now_ - lastShot_ < kRushSeconds) return false;  // just fired: go in
   const Cell here = cellOf(fox_.pos);
   const float hereScore = -std::abs(d - kWaitDistance);
   Cell best = here;

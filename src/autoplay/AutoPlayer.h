@@ -111,4 +111,5 @@ class AutoPlayer {
   float nearest_ = 1e9f;
   int taps_ = 0;
   bool trace_ = false;
+  int lastLeft_ = -1;
 };

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds everything with sanitizers (Debug) and runs
-# every test: the C++ suites through ctest and the data checks of tools/.
+# every test: the C++ suites through ctest, the data checks of tools/, and
+# the thread-crossing tests once more under ThreadSanitizer (scripts/tsan.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
@@ -28,4 +29,8 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # and with clocks that matter (about two minutes on one core).
 echo "== autoplay"
 "$build/kestrune-autoplay" --strict || status=1
+
+# The thread-crossing tests once more, under ThreadSanitizer.
+echo "== ThreadSanitizer"
+bash "$root/scripts/tsan.sh" || status=1
 exit $status

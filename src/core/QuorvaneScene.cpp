@@ -7,12 +7,20 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/Audio.h"
-#include "screens/HomeScene.h"
 
 using quorvane::AppCore;
 using quorvane::ScreenSolution;
 
-QuorvaneScene::SceneMaker QuorvaneScene::nextScene_;
+namespace {
+
+QuorvaneScene::NextScene& nextSceneMaker() {
+  static QuorvaneScene::NextScene make;
+  return make;
+}
+
+}  // namespace
+
+void QuorvaneScene::nextScene(NextScene make) { nextSceneMaker() = std::move(make); }
 
 engine::Scene* QuorvaneScene::createScene() {
   engine::Scene* scene = engine::Scene::create();
@@ -88,8 +96,8 @@ void QuorvaneScene::finishLoading() {
   AppCore* core = AppCore::current();
   if (core && core->isInitCompleted()) {
     block_->stopAllActions();
-    engine::Scene* next = nextScene_ ? nextScene_() : HomeScene::create();
-    if (next) engine::Director::get().replaceScene(next);
+    const NextScene& make = nextSceneMaker();
+    if (engine::Scene* home = make ? make() : nullptr) engine::Director::get().replaceScene(home);
     return;
   }
   block_->setX(logo_->boundingBox().minX());

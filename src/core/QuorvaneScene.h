@@ -1,7 +1,8 @@
 #pragma once
 // The loading scene: the logo with a block sweeping along a track under it
 // while the sprite sheets load. At the end of a sweep, or at a tap, it hands
-// over to the home scene once loading is done.
+// over to the home scene once loading is done. The application says what
+// the home scene is: the core never names a screen.
 #include <functional>
 
 #include "engine/scene/Layer.h"
@@ -12,13 +13,14 @@ class Scene;
 
 class QuorvaneScene : public engine::ColorLayer {
  public:
-  using SceneMaker = std::function<engine::Scene*()>;
-
   // An empty scene holding the loading layer.
   static engine::Scene* createScene();
-  // What loading hands over to; null (the default) is the home scene.
-  static void nextScene(SceneMaker maker) { nextScene_ = std::move(maker); }
   static QuorvaneScene* create();
+
+  // Makes the scene shown once loading is done (the home scene); set by the
+  // application before the loading scene runs. Without one, it stays.
+  using NextScene = std::function<engine::Scene*()>;
+  static void nextScene(NextScene make);
 
   bool init() override;
   void onEnterDone() override;
@@ -38,8 +40,6 @@ class QuorvaneScene : public engine::ColorLayer {
   friend struct engine::NodeFactory;
 
  private:
-  static SceneMaker nextScene_;
-
   engine::Node* logo_ = nullptr;   // children, owned by this layer
   engine::Node* track_ = nullptr;
   engine::Node* block_ = nullptr;

@@ -16,6 +16,7 @@
 #include "game/LimitView.h"
 #include "game/TargetView.h"
 #include "gamescreen/TutorialLayer.h"
+#include "gamescreen/TutorialManager.h"
 #include "gamescreen/TutorialModel.h"
 #include "ui/Button.h"
 #include "ui/LabelBmEx.h"

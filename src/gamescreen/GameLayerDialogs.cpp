@@ -13,6 +13,7 @@
 #include "gamescreen/LevelCompleteDialog.h"
 #include "gamescreen/LevelUncompleteDialog.h"
 #include "gamescreen/PauseGameDialog.h"
+#include "online/GameAnalyticsCom.h"
 #include "online/HighScoreOptionDialog.h"
 #include "online/PostHighScoreDialog.h"
 #include "screens/GetCoinsOptionDialog.h"

@@ -1,6 +1,6 @@
 #pragma once
-// Posts the level's best score. For now a framed box with its close button;
-// the online work brings the request and its status line.
+// Posts the level's best stored score under the stored name and says
+// whether the server kept it.
 #include "ui/DialogEx.h"
 
 class PostHighScoreDialog : public DialogEx {
@@ -13,8 +13,13 @@ class PostHighScoreDialog : public DialogEx {
   int level() const { return level_; }
 
   void show() override;
-  void showFinish() override {}
-  void menuCallback(engine::Node* sender) override;
+  // Sends the post once the dialog stands.
+  void showFinish() override;
+  void menuCallback(engine::Node* sender) override { dialogResult(sender); }
+  // A PostHighScorePack, or null when the request failed.
+  virtual void onPostFinish(engine::Ref* reply);
+
+  engine::Node* statusLabel() const { return status_; }
 
  protected:
   PostHighScoreDialog() = default;
@@ -22,4 +27,5 @@ class PostHighScoreDialog : public DialogEx {
 
  private:
   int level_ = 1;
+  engine::Node* status_ = nullptr;  // a child of the body
 };

@@ -184,6 +184,7 @@ class GameScreenTest : public EngineTest {
   }
   static engine::RecordingAudio& audio() { return *engine::Audio::recorder(); }
   engine::Size window() const { return window_; }
+  const testsupport::TempDir& dir() const { return dir_; }
 
   GameScene* scene = nullptr;
   GameLayer* layer = nullptr;

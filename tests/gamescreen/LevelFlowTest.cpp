@@ -1,6 +1,8 @@
 // Over a level: what is stored when it ends, the result dialogs and where
 // their buttons lead, pausing by key and by the app going away.
 #include "GameScreenFixture.h"
+#include "core/DeploymentSettings.h"
+#include "core/DesktopOs.h"
 #include "core/LevelModel.h"
 #include "gamescreen/GameEndDialog.h"
 #include "gamescreen/LevelCompleteDialog.h"
@@ -88,9 +90,20 @@ TEST_F(LevelFlow, NextLevelAfterTheLastShowsTheGameEnd) {
   EXPECT_EQ(layer->level(), 28);
   EXPECT_EQ(control(), last) << "no level 29 is loaded";
 
-  // The web page leaves the dialog open; the level list leaves the game.
+  // The web page opens the maker's page and leaves the dialog open; the
+  // level list leaves the game.
+  auto& deployment = quorvane::DeploymentSettings::shared();
+  ASSERT_TRUE(deployment.loadAsset());
+  const std::string opened = dir().file("opened.txt");
+  os::DesktopOs::setOpener({"/bin/sh", "-c", "printf '%s' \"$0\" > '" + opened + "'"});
   stepFrames(10);
   tapDialogButton(GameEndDialog::kWebTag);
+  os::DesktopOs::waitOpeners();
+  os::DesktopOs::setOpener({});
+  std::ifstream page(opened);
+  std::string url;
+  std::getline(page, url);
+  EXPECT_EQ(url, deployment.makerPage());
   EXPECT_EQ(dialogTag(), GameLayer::kGameEndDialog);
   tapDialogButton(GameEndDialog::kLevelsTag);
   step();

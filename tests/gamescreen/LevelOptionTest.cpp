@@ -70,17 +70,16 @@ class LevelLaunch : public EngineTest {
 
 TEST_F(LevelLaunch, LoadingHandsOverToTheLevel) {
   int made = 0;
-  QuorvaneScene::nextScene([&made]() -> engine::Scene* {
-    ++made;
-    return GameScene::createForLevel(1);
-  });
   quorvane::ScreenSolution::reset();
   engine::KeyValueStore::get().open(dir_.file("kestrune.store"));
   engine::AppOptions options;
   options.backend = "surface";
   options.frames = 120;
   options.screenshot = dir_.file("level.png");
-  AppDelegate app;
+  AppDelegate app([&made]() -> engine::Scene* {
+    ++made;
+    return GameScene::createForLevel(1);
+  });
   ASSERT_EQ(app.run(options), 0);
   EXPECT_EQ(made, 1);
 

@@ -23,6 +23,7 @@
 #include "game/LimitView.h"
 #include "gamescreen/GameLayer.h"
 #include "gamescreen/GameScene.h"
+#include "gamescreen/TutorialManager.h"
 #include "ui/DialogBase.h"
 #include "xml/XmlNode.h"
 #include "xml/XmlParser.h"

@@ -40,6 +40,8 @@ TEST_P(GameScreenPicture, PauseDialog) {
 }
 
 TEST_P(GameScreenPicture, LevelCompleteDialog) {
+  // The clock of the reference picture, whatever level 1 is tuned to.
+  writeLevel(1, shippedLevelWith(1, R"(totalTime="120" itemTime="0" ducks="3")"));
   ASSERT_NE(startGame(1), nullptr);
   stepFrames(10);
   control()->coins(1350);

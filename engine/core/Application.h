@@ -10,6 +10,7 @@ struct AppOptions {
   std::string backend = "window";  // window | surface | null
   bool fullscreen = false;
   std::string title = "Kestrune";
+  std::string icon;                // PNG for the window frame and task bar; "" = none
   long frames = -1;                // stop after N frames; -1 runs until quit
   std::string screenshot;          // PNG written after the last frame
 };

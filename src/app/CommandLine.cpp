@@ -134,6 +134,12 @@ std::string defaultDataDir(const char* xdgDataHome, const char* home) {
   return "";
 }
 
+std::vector<std::string> assetsCandidates(const std::string& programDir, const std::string& installedRelative,
+                                          const std::string& sourceTree) {
+  if (programDir.empty()) return {"", "", sourceTree};
+  return {installedRelative.empty() ? "" : programDir + "/" + installedRelative, programDir + "/assets", sourceTree};
+}
+
 std::string firstExistingDir(const std::vector<std::string>& candidates,
                              const std::function<bool(const std::string&)>& isDirectory) {
   for (const std::string& dir : candidates) {

@@ -165,6 +165,13 @@ std::unique_ptr<Backend> makeWindowBackend(Size size, const std::string& title, 
   int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
   if (w <= 0 || h <= 0) return nullptr;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  // Full screen, the game lays itself out for the screen's own size rather
+  // than stretching the requested one out of shape.
+  SDL_DisplayMode desktop;
+  if (fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+    w = desktop.w;
+    h = desktop.h;
+  }
   Uint32 flags = SDL_WINDOW_SHOWN | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
                                         SDL_WINDOWPOS_CENTERED, w, h, flags);

@@ -1,0 +1,159 @@
+#include "desktop/GameWindow.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <chrono>
+#include <cstring>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Where the real-window references live.
+std::string referencePath(const std::string& name) {
+  return std::string(KESTRUNE_FIXTURES) + "/desktop/" + name + ".png";
+}
+
+}  // namespace
+
+bool writePicture(const testsupport::Picture& picture, const std::string& path) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, picture.width, picture.height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return false;
+  for (int y = 0; y < picture.height; ++y) {
+    std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, &picture.rgba[size_t(4 * y * picture.width)],
+                size_t(4 * picture.width));
+  }
+  const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+void GameWindowTest::SetUp() {
+  // The dependency installer puts both in place; without them this machine
+  // never ran it.
+  if (findProgram("Xvfb").empty() || findProgram("xdotool").empty()) {
+    GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/install-deps.sh installs them)";
+  }
+  ASSERT_FALSE(scratch_.path().empty());
+  work_ = scratch_.path();
+  display_ = std::make_unique<VirtualDisplay>();
+  ASSERT_TRUE(display_->start(work_.string(), screenWidth(), screenHeight()))
+      << "no virtual X display: " << display_->error();
+}
+
+void GameWindowTest::TearDown() {
+  game_.stop();
+  display_.reset();
+}
+
+void GameWindowTest::launch(const std::vector<std::string>& options) {
+  Environment env = display_->clientEnvironment();
+  // Xvfb has no GPU: Mesa's software GL would compile shaders under the
+  // sanitizers, slow on a small machine. SDL's own software path draws the
+  // same frames through the same renderer calls.
+  env["SDL_RENDER_DRIVER"] = "software";
+  env["SDL_FRAMEBUFFER_ACCELERATION"] = "0";
+  env["SDL_AUDIODRIVER"] = "dummy";
+  env["XDG_DATA_HOME"] = (work_ / "xdg").string();
+  std::string lsan = env.count("LSAN_OPTIONS") ? env["LSAN_OPTIONS"] + ":" : "";
+  env["LSAN_OPTIONS"] = lsan + "suppressions=" KESTRUNE_SOURCE_DIR "/tests/desktop/lsan.supp";
+  std::vector<std::string> argv{KESTRUNE_BINARY, "--backend", "window", "--size",
+                                std::to_string(screenWidth()) + "x" + std::to_string(screenHeight())};
+  bool namesData = false;
+  for (const std::string& o : options) namesData = namesData || o == "--data-dir" || o == "--demo";
+  if (!namesData) argv.insert(argv.end(), {"--data-dir", dataDir().string()});
+  argv.insert(argv.end(), options.begin(), options.end());
+  ASSERT_TRUE(game_.start(argv, env, (work_ / "kestrune.log").string()));
+}
+
+ScreenPixel GameWindowTest::pixelAt(int x, int y) const {
+  ScreenPixel p;
+  display_->pixel(x, y, p);
+  return p;
+}
+
+bool GameWindowTest::waitForPixel(int x, int y, const ScreenPixel& want, double seconds) {
+  return waitFor(seconds, [&] { return near(pixelAt(x, y), want); });
+}
+
+bool GameWindowTest::waitForChange(double seconds) {
+  const std::vector<unsigned char> before = display_->screen();
+  return waitFor(seconds, [&] { return display_->screen() != before; });
+}
+
+bool GameWindowTest::waitForStillScreen(double stillSeconds, double seconds) {
+  std::vector<unsigned char> last = display_->screen();
+  auto since = std::chrono::steady_clock::now();
+  return waitFor(seconds, [&] {
+    std::vector<unsigned char> now = display_->screen();
+    if (now != last) {
+      last = std::move(now);
+      since = std::chrono::steady_clock::now();
+      return false;
+    }
+    return std::chrono::steady_clock::now() - since >= std::chrono::duration<double>(stillSeconds);
+  });
+}
+
+void GameWindowTest::xdotool(const std::vector<std::string>& args) {
+  bool ok = false;
+  display_->xdotool(args, &ok);
+  ASSERT_TRUE(ok) << "xdotool failed: " << args.front();
+}
+
+std::string GameWindowTest::findWindow(const std::string& title) {
+  std::string id;
+  waitFor(kStartSeconds, [&] {
+    id = display_->xdotool({"search", "--name", "^" + title + "$"});
+    return !id.empty() || !game_.running();
+  });
+  return id.substr(0, id.find('\n'));
+}
+
+std::string GameWindowTest::waitPastLoading() {
+  const std::string window = findWindow("Kestrune Game");
+  if (window.empty()) return "";
+  if (!waitForPixel(2, 2, kLoadingWhite, kStartSeconds)) return "";
+  const bool past = waitFor(kStartSeconds, [&] {
+    const ScreenPixel corner = pixelAt(2, 2);
+    return !near(corner, kLoadingWhite) && !near(corner, kBlack);
+  });
+  return past ? window : "";
+}
+
+void GameWindowTest::click(int x, int y) {
+  xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
+}
+
+void GameWindowTest::pressKey(const std::string& key) { xdotool({"key", key}); }
+
+testsupport::Picture GameWindowTest::screenPicture() const {
+  testsupport::Picture picture;
+  display_->picture(picture);
+  return picture;
+}
+
+void GameWindowTest::expectScreenLike(const std::string& name, const std::string& shows, double allowedShare) {
+  const testsupport::Picture actual = screenPicture();
+  ASSERT_GT(actual.width, 0) << "cannot read the screen";
+  const std::string reference = referencePath(name);
+  testsupport::Picture expected;
+  if (!testsupport::readPicture(reference, expected)) {
+    fs::create_directories(fs::path(reference).parent_path());
+    writePicture(actual, reference);
+    ADD_FAILURE() << "no reference picture yet; wrote " << reference << " - look at it, and commit it if it shows "
+                  << shows;
+    return;
+  }
+  ASSERT_EQ(actual.width, expected.width) << name;
+  ASSERT_EQ(actual.height, expected.height) << name;
+  const testsupport::PictureDifference d = testsupport::comparePictures(actual, expected);
+  const double share = double(d.pixels) / double(actual.width * actual.height);
+  if (share > allowedShare) {
+    const std::string kept = testsupport::tempFilePath("kestrune-window-" + name + ".png");
+    writePicture(actual, kept);
+    ADD_FAILURE() << "the screen does not show " << shows << ": " << int(share * 1000) / 10.0
+                  << "% of the pixels differ from " << reference << "; this run's screen is " << kept;
+  }
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The fixture of every real-window test: a private Xvfb display, the real
+// `kestrune` binary in it, and helpers that act only through real X input
+// (xdotool's XTEST events) and look only at the screen a player would see.
+// Every wait polls with a deadline; nothing waits without end.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "desktop/ChildProcess.h"
+#include "desktop/VirtualDisplay.h"
+#include "support/PictureCheck.h"
+#include "support/TempDir.h"
+
+// Start-up includes the sanitizers' runtime and, for the game, loading its
+// sheets; a busy two-core machine gets room.
+inline constexpr double kStartSeconds = 20.0;
+inline constexpr double kReactSeconds = 5.0;
+
+inline constexpr ScreenPixel kLoadingWhite{255, 255, 255};
+inline constexpr ScreenPixel kBlack{0, 0, 0};
+
+inline bool near(const ScreenPixel& p, const ScreenPixel& want, int tolerance = 8) {
+  return nearColour(p, want.r, want.g, want.b, tolerance);
+}
+
+class GameWindowTest : public ::testing::Test {
+ protected:
+  // The screen Xvfb shows; with no window manager the game's window sits at
+  // its origin, so screen and window pixels agree.
+  virtual int screenWidth() const { return 800; }
+  virtual int screenHeight() const { return 480; }
+
+  void SetUp() override;
+  void TearDown() override;
+
+  // Starts the game with `--backend window --size <screen>` and `options`,
+  // saves in dataDir() unless the options name another folder.
+  void launch(const std::vector<std::string>& options);
+
+  ScreenPixel pixelAt(int x, int y) const;
+  bool waitForPixel(int x, int y, const ScreenPixel& want, double seconds);
+  bool waitForChange(double seconds);
+  // True once the screen has stayed the same for `stillSeconds`.
+  bool waitForStillScreen(double stillSeconds, double seconds);
+
+  // `xdotool args...`; fails the test when xdotool does.
+  void xdotool(const std::vector<std::string>& args);
+  // The id of the window with exactly this title, or "" (bounded wait).
+  std::string findWindow(const std::string& title);
+  // Finds the game's window and waits until the loading scene (white from
+  // edge to edge) has handed over to the first screen; the window id or "".
+  std::string waitPastLoading();
+
+  // A left click at window pixel (x, y), y counted from the top.
+  void click(int x, int y);
+  void pressKey(const std::string& key);  // e.g. "Escape", to the focused window
+
+  // What the screen shows now.
+  testsupport::Picture screenPicture() const;
+  // Compares the screen with tests/fixtures/desktop/<name>.png: at most
+  // `allowedShare` of the pixels may differ by more than the channel
+  // tolerance (scenes with idling animals move under the real clock). A
+  // missing reference is written from this screen, and the check fails.
+  void expectScreenLike(const std::string& name, const std::string& shows, double allowedShare);
+
+  std::filesystem::path dataDir() const { return work_ / "data"; }
+  std::string log() const { return game_.output(); }
+
+  testsupport::TempDir scratch_{"kestrune-window"};  // outlives the display and the game
+  std::filesystem::path work_;
+  std::unique_ptr<VirtualDisplay> display_;
+  ChildProcess game_;
+};
+
+// PNG of a picture; false when it cannot be written.
+bool writePicture(const testsupport::Picture& picture, const std::string& path);

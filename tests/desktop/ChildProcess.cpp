@@ -44,7 +44,7 @@ ChildProcess::~ChildProcess() {
 
 bool ChildProcess::start(const std::vector<std::string>& argv, const Environment& env,
                          const std::string& outputFile, int extraFd) {
-  if (argv.empty() || pid_ > 0) return false;
+  if (argv.empty() || (pid_ > 0 && status_ == kNotExited)) return false;
   output_ = outputFile;
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -10,9 +11,45 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr double kSettleSeconds = 4.0;
+
 // Where the real-window references live.
 std::string referencePath(const std::string& name) {
   return std::string(KESTRUNE_FIXTURES) + "/desktop/" + name + ".png";
+}
+
+// Every 2x2 block averaged: references stay small, and a pixel of rounding
+// here and there counts for less.
+testsupport::Picture halfSize(const testsupport::Picture& full) {
+  testsupport::Picture half;
+  half.width = full.width / 2;
+  half.height = full.height / 2;
+  half.rgba.resize(size_t(half.width) * size_t(half.height) * 4);
+  for (int y = 0; y < half.height; ++y) {
+    for (int x = 0; x < half.width; ++x) {
+      for (int c = 0; c < 4; ++c) {
+        int sum = 0;
+        for (int dy = 0; dy < 2; ++dy)
+          for (int dx = 0; dx < 2; ++dx)
+            sum += full.rgba[(size_t(2 * y + dy) * size_t(full.width) + size_t(2 * x + dx)) * 4 + size_t(c)];
+        half.rgba[(size_t(y) * size_t(half.width) + size_t(x)) * 4 + size_t(c)] = uint8_t((sum + 2) / 4);
+      }
+    }
+  }
+  return half;
+}
+
+// The part of a picture inside `r`, clipped to the picture.
+testsupport::Picture crop(const testsupport::Picture& picture, ScreenRegion r) {
+  testsupport::Picture out;
+  const int x0 = std::max(0, r.x), y0 = std::max(0, r.y);
+  out.width = std::max(0, std::min(picture.width, r.x + r.width) - x0);
+  out.height = std::max(0, std::min(picture.height, r.y + r.height) - y0);
+  for (int y = 0; y < out.height; ++y) {
+    const auto row = picture.rgba.begin() + std::ptrdiff_t((size_t(y0 + y) * size_t(picture.width) + size_t(x0)) * 4);
+    out.rgba.insert(out.rgba.end(), row, row + std::ptrdiff_t(out.width) * 4);
+  }
+  return out;
 }
 
 }  // namespace
@@ -134,26 +171,40 @@ testsupport::Picture GameWindowTest::screenPicture() const {
   return picture;
 }
 
-void GameWindowTest::expectScreenLike(const std::string& name, const std::string& shows, double allowedShare) {
-  const testsupport::Picture actual = screenPicture();
-  ASSERT_GT(actual.width, 0) << "cannot read the screen";
-  const std::string reference = referencePath(name);
+double GameWindowTest::differenceFrom(const std::string& name, ScreenRegion region) const {
   testsupport::Picture expected;
-  if (!testsupport::readPicture(reference, expected)) {
+  testsupport::Picture actual = halfSize(screenPicture());
+  if (actual.width == 0 || !testsupport::readPicture(referencePath(name), expected) ||
+      expected.width != actual.width || expected.height != actual.height) {
+    return 1.0;
+  }
+  if (region.width > 0 && region.height > 0) {
+    const ScreenRegion half{region.x / 2, region.y / 2, region.width / 2, region.height / 2};
+    actual = crop(actual, half);
+    expected = crop(expected, half);
+    if (actual.width == 0 || actual.height == 0) return 1.0;
+  }
+  const testsupport::PictureDifference d = testsupport::comparePictures(actual, expected);
+  return double(d.pixels) / double(actual.width * actual.height);
+}
+
+bool GameWindowTest::waitForScreenLike(const std::string& name, const std::string& shows, double seconds,
+                                       double allowedShare, ScreenRegion region) {
+  const std::string reference = referencePath(name);
+  if (!fs::exists(reference)) {
+    // Let slides and fades finish before taking the picture.
+    waitForStillScreen(1.0, kSettleSeconds);
     fs::create_directories(fs::path(reference).parent_path());
-    writePicture(actual, reference);
+    writePicture(halfSize(screenPicture()), reference);
     ADD_FAILURE() << "no reference picture yet; wrote " << reference << " - look at it, and commit it if it shows "
                   << shows;
-    return;
+    return true;
   }
-  ASSERT_EQ(actual.width, expected.width) << name;
-  ASSERT_EQ(actual.height, expected.height) << name;
-  const testsupport::PictureDifference d = testsupport::comparePictures(actual, expected);
-  const double share = double(d.pixels) / double(actual.width * actual.height);
-  if (share > allowedShare) {
-    const std::string kept = testsupport::tempFilePath("kestrune-window-" + name + ".png");
-    writePicture(actual, kept);
-    ADD_FAILURE() << "the screen does not show " << shows << ": " << int(share * 1000) / 10.0
-                  << "% of the pixels differ from " << reference << "; this run's screen is " << kept;
-  }
+  double share = 1.0;
+  if (waitFor(seconds, [&] { return (share = differenceFrom(name, region)) <= allowedShare; })) return true;
+  const std::string kept = testsupport::tempFilePath("kestrune-window-" + name + ".png");
+  writePicture(halfSize(screenPicture()), kept);
+  ADD_FAILURE() << "the screen never showed " << shows << ": " << int(share * 1000) / 10.0
+                << "% of the pixels differ from " << reference << "; this run's screen is " << kept;
+  return false;
 }

@@ -27,6 +27,11 @@ inline bool near(const ScreenPixel& p, const ScreenPixel& want, int tolerance = 
   return nearColour(p, want.r, want.g, want.b, tolerance);
 }
 
+// A part of the screen in window pixels (y down); empty = all of it.
+struct ScreenRegion {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
 class GameWindowTest : public ::testing::Test {
  protected:
   // The screen Xvfb shows; with no window manager the game's window sits at
@@ -61,11 +66,22 @@ class GameWindowTest : public ::testing::Test {
 
   // What the screen shows now.
   testsupport::Picture screenPicture() const;
-  // Compares the screen with tests/fixtures/desktop/<name>.png: at most
-  // `allowedShare` of the pixels may differ by more than the channel
-  // tolerance (scenes with idling animals move under the real clock). A
-  // missing reference is written from this screen, and the check fails.
-  void expectScreenLike(const std::string& name, const std::string& shows, double allowedShare);
+
+  // Screens are compared with references in tests/fixtures/desktop/<name>.png,
+  // kept at half size: at most `allowedShare` of the pixels may differ by
+  // more than the channel tolerance, since scenes with idling animals move
+  // under the real clock.
+  static constexpr double kMovingSceneShare = 0.08;
+  // The share of pixels of the screen now (within `region`) that differ
+  // from reference `name`; 1 when there is no such reference or screen.
+  double differenceFrom(const std::string& name, ScreenRegion region = {}) const;
+  // Polls until the screen looks like reference `name` (what it `shows`,
+  // for messages); false, with this run's screen kept in the temp folder,
+  // when it never did within `seconds`. A missing reference is written from
+  // the screen once it has settled, and the check fails (returning true so
+  // that one run writes every missing picture of a scenario).
+  bool waitForScreenLike(const std::string& name, const std::string& shows, double seconds,
+                         double allowedShare = kMovingSceneShare, ScreenRegion region = {});
 
   std::filesystem::path dataDir() const { return work_ / "data"; }
   std::string log() const { return game_.output(); }

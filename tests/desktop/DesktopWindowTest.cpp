@@ -5,7 +5,9 @@
 
 #include <filesystem>
 
+#include "core/AppSetting.h"
 #include "desktop/GameWindow.h"
+#include "engine/services/KeyValueStore.h"
 
 namespace fs = std::filesystem;
 
@@ -52,40 +54,39 @@ TEST_F(DesktopWindowTest, DemoButtonFollowsTheMouseAsATouch) {
   EXPECT_TRUE(near(at(kButtonX, kButtonY), kButtonUp));
 }
 
-TEST_F(DesktopWindowTest, BackOnTheHomeSceneClosesTheGameAndKeepsItsSettings) {
-  ASSERT_FALSE(fs::exists(dataDir()));
+TEST_F(DesktopWindowTest, BackOnTheHomeSceneLeavesTheGameAndKeepsItsSettings) {
+  seedReturningPlayer();
   launch({});
   const std::string window = waitPastLoading();
   ASSERT_FALSE(window.empty()) << "the game never reached its home scene\n" << log();
 
   xdotool({"windowfocus", "--sync", window});
-  xdotool({"key", "Escape"});
-  ASSERT_EQ(game_.waitExit(kReactSeconds), 0) << log();
-  const fs::path store = dataDir() / "kestrune.store";
-  ASSERT_TRUE(fs::exists(store));
-  EXPECT_GT(fs::file_size(store), 0u);
+  leaveFromHome();
+  // This start was counted and kept.
+  ASSERT_TRUE(engine::KeyValueStore::get().open((dataDir() / "kestrune.store").string()));
+  quorvane::AppSetting save;
+  save.load();
+  EXPECT_EQ(save.countOpen(), 2);
 }
 
 TEST_F(DesktopWindowTest, LosingFocusPausesTheGameAndRegainingItResumes) {
+  seedReturningPlayer();
   launch({});
   const std::string window = waitPastLoading();
   ASSERT_FALSE(window.empty()) << "the game never reached its home scene\n" << log();
   xdotool({"windowfocus", "--sync", window});
-  if (!waitForChange(kReactSeconds)) GTEST_SKIP() << "the home scene shows no motion to watch";
+  // The home scene's animals run without end.
+  ASSERT_TRUE(waitForChange(kReactSeconds)) << "the home scene shows no motion";
 
-  // Focus to the root window: the app goes to the background and its scene
-  // stops moving, though frames are still shown.
-  const std::string root = display_->xdotool({"search", "--maxdepth", "0", "--name", ""});
-  ASSERT_FALSE(root.empty());
-  xdotool({"windowfocus", "--sync", root.substr(0, root.find('\n'))});
+  // The app goes to the background and its scene stops moving, though
+  // frames are still shown.
+  focusElsewhere();
   EXPECT_TRUE(waitForStillScreen(0.5, kReactSeconds)) << "the scene kept moving in the background";
   EXPECT_TRUE(game_.running());
 
   xdotool({"windowfocus", "--sync", window});
   EXPECT_TRUE(waitForChange(kReactSeconds)) << "the scene stayed still after coming back";
-
-  xdotool({"key", "Escape"});
-  EXPECT_EQ(game_.waitExit(kReactSeconds), 0) << log();
+  leaveFromHome();
 }
 
 TEST_F(DesktopWindowTest, TheWindowCarriesTheGameTitleAndIcon) {
@@ -136,8 +137,7 @@ TEST_F(FullScreenTest, FullScreenFillsTheScreenAtItsOwnSize) {
   EXPECT_NE(geometry.find("Geometry: 1024x600"), std::string::npos) << geometry;
   // The game draws to the far corner: nothing of the screen is left black.
   EXPECT_FALSE(near(pixelAt(1021, 597), kBlack)) << "the far corner of the screen stayed black";
-  xdotool({"windowfocus", "--sync", window});
-  pressKey("Escape");
+  ASSERT_TRUE(display_->askToClose(window));
   ASSERT_EQ(game_.waitExit(kReactSeconds), 0) << log();
   // The game laid itself out for the screen rather than stretching 800x480.
   testsupport::Picture frame;

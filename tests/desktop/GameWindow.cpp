@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <chrono>
+
+#include "core/AppSetting.h"
+#include "engine/services/KeyValueStore.h"
 #include <cstring>
 
 namespace fs = std::filesystem;
@@ -157,6 +160,31 @@ std::string GameWindowTest::waitPastLoading() {
     return !near(corner, kLoadingWhite) && !near(corner, kBlack);
   });
   return past ? window : "";
+}
+
+void GameWindowTest::seedReturningPlayer() {
+  fs::create_directories(dataDir());
+  engine::KeyValueStore::get().open((dataDir() / "kestrune.store").string());
+  quorvane::AppSetting save;  // every setter writes the record through
+  save.load();
+  save.setCountOpen(1);
+  save.dailyAward(true);
+}
+
+void GameWindowTest::leaveFromHome() {
+  pressKey("Escape");
+  if (kMenusInTree) {
+    // The exit question's second button, in the 800x480 window.
+    ASSERT_TRUE(waitForScreenLike("play-09-exit-question", "the exit question over the home screen", kStartSeconds));
+    click(400, 322);
+  }
+  ASSERT_EQ(game_.waitExit(kStartSeconds), 0) << log();
+}
+
+void GameWindowTest::focusElsewhere() {
+  const std::string root = display_->xdotool({"search", "--maxdepth", "0", "--name", ""});
+  ASSERT_FALSE(root.empty());
+  xdotool({"windowfocus", "--sync", root.substr(0, root.find('\n'))});
 }
 
 void GameWindowTest::click(int x, int y) {

@@ -23,6 +23,15 @@ inline constexpr double kReactSeconds = 5.0;
 inline constexpr ScreenPixel kLoadingWhite{255, 255, 255};
 inline constexpr ScreenPixel kBlack{0, 0, 0};
 
+// With the menus in the tree, the first start shows the language choice and
+// the back key on the home screen asks before leaving; the stand-in home
+// scene before them leaves at once.
+#if __has_include("screens/HomeLayer.h")
+inline constexpr bool kMenusInTree = true;
+#else
+inline constexpr bool kMenusInTree = false;
+#endif
+
 inline bool near(const ScreenPixel& p, const ScreenPixel& want, int tolerance = 8) {
   return nearColour(p, want.r, want.g, want.b, tolerance);
 }
@@ -59,6 +68,16 @@ class GameWindowTest : public ::testing::Test {
   // Finds the game's window and waits until the loading scene (white from
   // edge to edge) has handed over to the first screen; the window id or "".
   std::string waitPastLoading();
+
+  // A save in dataDir() as a returning player leaves it: one start counted
+  // and today's daily award taken, so the next start shows the home screen
+  // with no dialog over it.
+  void seedReturningPlayer();
+  // From the home screen: the back key, and the exit question's "leave"
+  // where there is one; the game must end with status 0.
+  void leaveFromHome();
+  // Focus to the root window, as when the player switches to another one.
+  void focusElsewhere();
 
   // A left click at window pixel (x, y), y counted from the top.
   void click(int x, int y);

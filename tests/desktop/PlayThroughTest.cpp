@@ -1,9 +1,10 @@
 // A player's first session, end to end, in the real program in a real X
 // window: loading, the language choice, home, the level list, level 1 with
-// its tutorial and a caught duck, pause and resume, back to the level list,
-// and leaving the game; then the save on disk, and a second start that
-// remembers the choice and is closed with the window. Input is only real X events (xdotool); every step is
-// checked against a reference picture of the screen.
+// its tutorial and a caught duck, pause and resume, a pause from switching
+// windows, back to the level list and out through the exit question; then
+// the save on disk, and a second start that remembers the choice and is
+// closed with the window. Input is only real X events (xdotool); every step
+// is checked against a reference picture of the screen.
 //
 // Positions are window pixels (y down) of the 800x480 window, where design
 // units and pixels agree; cells of the small artwork set are 80 px.
@@ -35,7 +36,6 @@ constexpr Point kLevelOne{130, 105};      // level list, top-left button
 constexpr Point kGameArea{300, 260};      // open meadow: dismisses a tutorial box
 constexpr Point kPauseResume{220, 240};   // pause panel's right edge, mid-height
 constexpr Point kPauseLevels{110, 380};   // pause panel, bottom button
-constexpr Point kExitLeave{400, 322};     // exit question, second button
 // Where the game's view lies under the pause panel depends on the chase
 // before it; the panel itself does not.
 constexpr ScreenRegion kPausePanel{0, 0, 222, 480};
@@ -117,14 +117,6 @@ class PlayThroughTest : public GameWindowTest {
       return false;
     });
   }
-
-  // Quits from the home screen through its exit question.
-  void leaveFromHome() {
-    pressKey("Escape");
-    ASSERT_TRUE(waitForScreenLike("play-09-exit-question", "the exit question over the home screen", kStepSeconds));
-    clickAt(kExitLeave);
-    ASSERT_EQ(game_.waitExit(kStepSeconds), 0) << log();
-  }
 };
 
 TEST_F(PlayThroughTest, FirstSessionFromTheLanguageChoiceThroughLevelOneAndBack) {
@@ -167,10 +159,13 @@ TEST_F(PlayThroughTest, FirstSessionFromTheLanguageChoiceThroughLevelOneAndBack)
       << "the pause panel stayed";
   EXPECT_TRUE(waitForChange(kStepSeconds)) << "the level stood still after resuming";
 
-  // Paused again, the panel's level button leaves for the level list.
-  pressKey("Escape");
-  ASSERT_TRUE(waitForScreenLike("play-08-paused", "the pause panel against the left edge", kStepSeconds,
-                                kMovingSceneShare, kPausePanel));
+  // Switching to another window sends the game to the background; it comes
+  // back paused under the same panel, whose level button leaves for the
+  // level list.
+  focusElsewhere();
+  xdotool({"windowfocus", "--sync", window});
+  ASSERT_TRUE(waitForScreenLike("play-08-paused", "the pause panel after the game came back from the background",
+                                kStepSeconds, kMovingSceneShare, kPausePanel));
   clickAt(kPauseLevels);
   ASSERT_TRUE(waitForScreenLike("play-03-levels", "the level list again", kStepSeconds));
 

@@ -1,10 +1,11 @@
 // A player's first session, end to end, in the real program in a real X
 // window: loading, the language choice, home, the level list, level 1 with
-// its tutorial and a caught duck, pause and resume, a pause from switching
-// windows, back to the level list and out through the exit question; then
-// the save on disk, and a second start that remembers the choice and is
-// closed with the window. Input is only real X events (xdotool); every step
-// is checked against a reference picture of the screen.
+// its tutorial and a caught duck, pause and resume, pauses from switching
+// windows and from minimising, back to the level list and out through the
+// exit question; then the save on disk, and a second start that remembers
+// the choice and is closed with the window. Input is only real X events
+// (xdotool); every step is checked against a reference picture of the
+// screen.
 //
 // Positions are window pixels (y down) of the 800x480 window, where design
 // units and pixels agree; cells of the small artwork set are 80 px.
@@ -160,11 +161,21 @@ TEST_F(PlayThroughTest, FirstSessionFromTheLanguageChoiceThroughLevelOneAndBack)
   EXPECT_TRUE(waitForChange(kStepSeconds)) << "the level stood still after resuming";
 
   // Switching to another window sends the game to the background; it comes
-  // back paused under the same panel, whose level button leaves for the
-  // level list.
+  // back paused under the same panel.
   focusElsewhere();
   xdotool({"windowfocus", "--sync", window});
   ASSERT_TRUE(waitForScreenLike("play-08-paused", "the pause panel after the game came back from the background",
+                                kStepSeconds, kMovingSceneShare, kPausePanel));
+  clickAt(kPauseResume);
+  ASSERT_TRUE(waitFor(kStepSeconds, [&] { return differenceFrom("play-08-paused", kPausePanel) > kMovingSceneShare; }));
+
+  // Minimised (the window unmapped, as a window manager iconifies it) and
+  // restored: paused again; the panel's level button leaves for the list.
+  xdotool({"windowunmap", "--sync", window});
+  EXPECT_TRUE(game_.running());
+  xdotool({"windowmap", "--sync", window});
+  xdotool({"windowfocus", "--sync", window});
+  ASSERT_TRUE(waitForScreenLike("play-08-paused", "the pause panel after the window was minimised and restored",
                                 kStepSeconds, kMovingSceneShare, kPausePanel));
   clickAt(kPauseLevels);
   ASSERT_TRUE(waitForScreenLike("play-03-levels", "the level list again", kStepSeconds));

@@ -81,6 +81,10 @@ TEST_F(InstallTest, InstalledProgramFindsItsDataFromAnyWorkingFolder) {
   for (const char* line : {"[Desktop Entry]", "Type=Application", "Exec=kestrune", "Icon=kestrune", "Categories=Game;"}) {
     EXPECT_NE(entry.find(line), std::string::npos) << line;
   }
+  // Menus skip entries that break the desktop-entry rules.
+  ASSERT_FALSE(findProgram("desktop-file-validate").empty()) << "scripts/install-deps.sh installs desktop-file-utils";
+  EXPECT_EQ(run({"desktop-file-validate", (prefix / "share/applications/kestrune.desktop").string()}, kRunSeconds), 0)
+      << lastOutput_;
 
   // From a folder that holds nothing of the game.
   const fs::path elsewhere = work_ / "elsewhere";

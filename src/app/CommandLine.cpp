@@ -117,7 +117,7 @@ const char* commandLineUsage() {
   return "usage: kestrune [options]\n"
          "  --size WxH            window size in pixels (default 800x480)\n"
          "  --fullscreen          fill the screen\n"
-         "  --assets DIR          game data folder (default: next to the program, then the source tree)\n"
+         "  --assets DIR          game data folder (default: the installed one, next to the program, then the source tree)\n"
          "  --data-dir DIR        where saves live (default: $XDG_DATA_HOME/kestrune)\n"
          "  --config FILE         deployment settings (default: config.xml in the assets folder)\n"
          "  --backend NAME        window, surface (off-screen) or null (no pixels)\n"

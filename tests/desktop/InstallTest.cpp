@@ -31,6 +31,7 @@ const char* const kInstalledFiles[] = {
     "share/icons/hicolor/48x48/apps/kestrune.png",
     "share/icons/hicolor/256x256/apps/kestrune.png",
     "share/icons/hicolor/scalable/apps/kestrune.svg",
+    "share/man/man6/kestrune.6",
 };
 
 // Runtime libraries apt must bring along for the program to start.

@@ -9,8 +9,9 @@ struct AppOptions {
   Size size{800, 480};
   std::string backend = "window";  // window | surface | null
   bool fullscreen = false;
-  std::string title = "Kestrune";
-  std::string icon;                // PNG for the window frame and task bar; "" = none
+  std::string title;        // the window's title, from the application
+  std::string programName;  // prefixes the few lines printed on failure
+  std::string icon;         // PNG for the window frame and task bar; "" = none
   long frames = -1;                // stop after N frames; -1 runs until quit
   std::string screenshot;          // PNG written after the last frame
 };

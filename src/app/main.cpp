@@ -14,6 +14,7 @@
 #include "engine/demo/DemoScene.h"
 #include "engine/services/FileSystem.h"
 #include "engine/services/KeyValueStore.h"
+#include "screens/HomeScene.h"
 
 namespace fs = std::filesystem;
 
@@ -50,7 +51,7 @@ std::string findAssets(const CommandLine& cmd) {
 class DemoApp : public engine::Application {
  public:
   bool launched() override {
-    engine::DemoScene* scene = engine::DemoScene::create();
+    engine::DemoScene* scene = engine::DemoScene::create("Kestrune");
     if (!scene) return false;
     engine::Director::get().runScene(scene);
     return true;
@@ -62,6 +63,7 @@ class DemoApp : public engine::Application {
 int main(int argc, char** argv) {
   CommandLine cmd = parseCommandLine(argc, argv);
   if (!cmd.error.empty()) return fail(cmd.error);
+  cmd.app.programName = "kestrune";
   if (cmd.help) {
     std::fputs(commandLineUsage(), stdout);
     return 0;
@@ -74,6 +76,7 @@ int main(int argc, char** argv) {
   engine::FileSystem::get().setSearchRoots({assets});
   if (cmd.seed >= 0) quorvane::Utility::seedRandom(cmd.seed);
   if (cmd.demo) {
+    cmd.app.title = "Kestrune";
     DemoApp demo;
     return demo.run(cmd.app);
   }
@@ -88,6 +91,7 @@ int main(int argc, char** argv) {
     return fail("cannot write saves to '" + dataDir + "'");
   }
   // A damaged save is moved aside by the store and the game starts afresh.
+  engine::KeyValueStore::setFormatName("kestrune-store");
   engine::KeyValueStore::get().open(dataDir + "/kestrune.store");
 
   auto& deployment = quorvane::DeploymentSettings::shared();
@@ -99,6 +103,6 @@ int main(int argc, char** argv) {
 
   cmd.app.title = AppDelegate::kWindowTitle;
   cmd.app.icon = assets + "/" + kWindowIcon;
-  AppDelegate app;
+  AppDelegate app([] { return HomeScene::create(); });
   return app.run(cmd.app);
 }

@@ -77,6 +77,8 @@ void GameWindowTest::SetUp() {
   }
   ASSERT_FALSE(scratch_.path().empty());
   work_ = scratch_.path();
+  // Saves this process reads or seeds are in the program's own format.
+  engine::KeyValueStore::setFormatName("kestrune-store");
   display_ = std::make_unique<VirtualDisplay>();
   ASSERT_TRUE(display_->start(work_.string(), screenWidth(), screenHeight()))
       << "no virtual X display: " << display_->error();

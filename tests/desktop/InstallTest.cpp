@@ -136,6 +136,15 @@ TEST_F(InstallTest, DebianPackageHoldsTheInstallAndDeclaresTheRuntimeLibraries) 
     EXPECT_NE(fields.find(std::string(package) + " "), std::string::npos) << package << " missing in\n" << fields;
   }
 
+  // Unpacked anywhere, the packaged (stripped) program runs on its own data.
+  const fs::path unpacked = work_ / "unpacked";
+  ASSERT_EQ(run({"dpkg-deb", "-x", deb.string(), unpacked.string()}, kRunSeconds), 0) << lastOutput_;
+  EXPECT_EQ(run({(unpacked / "usr/bin/kestrune").string(), "--backend", "null", "--frames", "30", "--data-dir",
+                 (work_ / "data").string()},
+                kRunSeconds, out.string()),
+            0)
+      << lastOutput_;
+
   // apt accepts it as it stands: every dependency resolves (a dry run that
   // changes nothing on this machine).
   if (findProgram("apt-get").empty()) return;

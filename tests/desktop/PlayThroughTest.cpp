@@ -9,9 +9,9 @@
 //
 // Positions are window pixels (y down) of the 800x480 window, where design
 // units and pixels agree; cells of the small artwork set are 80 px.
-// The scenario needs the menus and the game screen; a tree without them
-// builds the rest of the suite.
-#if __has_include("screens/LanguageLayer.h") && __has_include("gamescreen/PauseGameDialog.h")
+// The scenarios need the game screen, the full session the menus too; a
+// tree without them builds the rest of the suite.
+#if __has_include("gamescreen/PauseGameDialog.h")
 #include <filesystem>
 
 #include "core/AppSetting.h"
@@ -118,8 +118,83 @@ class PlayThroughTest : public GameWindowTest {
       return false;
     });
   }
+
+  // From level 1 opening under its tutorial: every step of the tutorial,
+  // then free play until the fox has caught a duck.
+  void playTheTutorialAndCatchADuck() {
+    ASSERT_TRUE(waitForScreenLike("play-04-tutorial-welcome", "level 1 with the tutorial's welcome box",
+                                  kStepSeconds));
+    clickAt(kGameArea);
+    ASSERT_TRUE(waitForScreenLike("play-05-tutorial-tap", "the tutorial's hand on a cell right of the fox",
+                                  kStepSeconds));
+    clickAt(kTutorialFirstCell);
+    ASSERT_TRUE(waitForScreenLike("play-06-tutorial-turn", "the fox moved right; the box asks for a run with a turn",
+                                  kStepSeconds));
+    clickAt(kTutorialSecondCell);
+    ASSERT_TRUE(waitForScreenLike("play-07-tutorial-ducks", "the fox after its turn; the box asks for three ducks",
+                                  kStepSeconds));
+    clickAt(kGameArea);
+    ASSERT_TRUE(huntADuck()) << "the fox caught no duck in " << kHuntSeconds << " s\n" << log();
+  }
+
+  bool pausePanelShown() { return differenceFrom("play-08-paused", kPausePanel) <= kMovingSceneShare; }
+
+  // Escape pauses under the pause panel and its play button resumes; then
+  // switching to another window, and minimising, each bring the game back
+  // paused under the same panel. Ends paused.
+  void pauseResumeAndComeBack(const std::string& window) {
+    pressKey("Escape");
+    ASSERT_TRUE(waitForScreenLike("play-08-paused", "the pause panel against the left edge", kStepSeconds,
+                                  kMovingSceneShare, kPausePanel));
+    clickAt(kPauseResume);
+    ASSERT_TRUE(waitFor(kStepSeconds, [&] { return !pausePanelShown(); })) << "the pause panel stayed";
+    EXPECT_TRUE(waitForChange(kStepSeconds)) << "the level stood still after resuming";
+
+    // Another window takes the focus: the app goes to the background.
+    focusElsewhere();
+    xdotool({"windowfocus", "--sync", window});
+    ASSERT_TRUE(waitForScreenLike("play-08-paused", "the pause panel after the game came back from the background",
+                                  kStepSeconds, kMovingSceneShare, kPausePanel));
+    clickAt(kPauseResume);
+    ASSERT_TRUE(waitFor(kStepSeconds, [&] { return !pausePanelShown(); })) << "the pause panel stayed";
+
+    // Minimised (the window unmapped, as a window manager iconifies it) and
+    // restored.
+    xdotool({"windowunmap", "--sync", window});
+    EXPECT_TRUE(game_.running());
+    xdotool({"windowmap", "--sync", window});
+    xdotool({"windowfocus", "--sync", window});
+    ASSERT_TRUE(waitForScreenLike("play-08-paused", "the pause panel after the window was minimised and restored",
+                                  kStepSeconds, kMovingSceneShare, kPausePanel));
+  }
+
+  // The save now on disk.
+  quorvane::AppSetting readSave() {
+    quorvane::AppSetting save;
+    EXPECT_TRUE(engine::KeyValueStore::get().open((dataDir() / "kestrune.store").string()));
+    save.load();
+    return save;
+  }
 };
 
+// `--level 1` goes from loading straight into the level.
+TEST_F(PlayThroughTest, LevelOneFromTheCommandLineWithTutorialCatchAndPauses) {
+  launch({"--seed", "7", "--level", "1"});
+  const std::string window = waitPastLoading();
+  ASSERT_FALSE(window.empty()) << "the game never left its loading scene\n" << log();
+  xdotool({"windowfocus", "--sync", window});
+  ASSERT_NO_FATAL_FAILURE(playTheTutorialAndCatchADuck());
+  ASSERT_NO_FATAL_FAILURE(pauseResumeAndComeBack(window));
+
+  // Closed in the middle of the level: the attempt is not a result.
+  ASSERT_TRUE(display_->askToClose(window));
+  ASSERT_EQ(game_.waitExit(kStepSeconds), 0) << log();
+  const quorvane::AppSetting save = readSave();
+  EXPECT_EQ(save.coins(), 0);
+  EXPECT_EQ(save.getLevelModel(1), nullptr);
+}
+
+#if __has_include("screens/LanguageLayer.h")
 TEST_F(PlayThroughTest, FirstSessionFromTheLanguageChoiceThroughLevelOneAndBack) {
   launch({"--seed", "7"});
   const std::string window = waitPastLoading();
@@ -136,66 +211,26 @@ TEST_F(PlayThroughTest, FirstSessionFromTheLanguageChoiceThroughLevelOneAndBack)
 
   // Level 1 opens under its tutorial.
   clickAt(kLevelOne);
-  ASSERT_TRUE(waitForScreenLike("play-04-tutorial-welcome", "level 1 with the tutorial's welcome box", kStepSeconds));
-  clickAt(kGameArea);
-  ASSERT_TRUE(waitForScreenLike("play-05-tutorial-tap", "the tutorial's hand on a cell right of the fox",
-                                kStepSeconds));
-  clickAt(kTutorialFirstCell);
-  ASSERT_TRUE(waitForScreenLike("play-06-tutorial-turn", "the fox moved right; the box asks for a run with a turn",
-                                kStepSeconds));
-  clickAt(kTutorialSecondCell);
-  ASSERT_TRUE(waitForScreenLike("play-07-tutorial-ducks", "the fox after its turn; the box asks for three ducks",
-                                kStepSeconds));
-  clickAt(kGameArea);
+  ASSERT_NO_FATAL_FAILURE(playTheTutorialAndCatchADuck());
+  ASSERT_NO_FATAL_FAILURE(pauseResumeAndComeBack(window));
 
-  // Free play: steer the fox onto a duck.
-  ASSERT_TRUE(huntADuck()) << "the fox caught no duck in " << kHuntSeconds << " s\n" << log();
-
-  // Escape pauses under the pause panel; its play button resumes.
-  pressKey("Escape");
-  ASSERT_TRUE(waitForScreenLike("play-08-paused", "the pause panel against the left edge", kStepSeconds,
-                                kMovingSceneShare, kPausePanel));
-  clickAt(kPauseResume);
-  EXPECT_TRUE(waitFor(kStepSeconds, [&] { return differenceFrom("play-08-paused", kPausePanel) > kMovingSceneShare; }))
-      << "the pause panel stayed";
-  EXPECT_TRUE(waitForChange(kStepSeconds)) << "the level stood still after resuming";
-
-  // Switching to another window sends the game to the background; it comes
-  // back paused under the same panel.
-  focusElsewhere();
-  xdotool({"windowfocus", "--sync", window});
-  ASSERT_TRUE(waitForScreenLike("play-08-paused", "the pause panel after the game came back from the background",
-                                kStepSeconds, kMovingSceneShare, kPausePanel));
-  clickAt(kPauseResume);
-  ASSERT_TRUE(waitFor(kStepSeconds, [&] { return differenceFrom("play-08-paused", kPausePanel) > kMovingSceneShare; }));
-
-  // Minimised (the window unmapped, as a window manager iconifies it) and
-  // restored: paused again; the panel's level button leaves for the list.
-  xdotool({"windowunmap", "--sync", window});
-  EXPECT_TRUE(game_.running());
-  xdotool({"windowmap", "--sync", window});
-  xdotool({"windowfocus", "--sync", window});
-  ASSERT_TRUE(waitForScreenLike("play-08-paused", "the pause panel after the window was minimised and restored",
-                                kStepSeconds, kMovingSceneShare, kPausePanel));
+  // The panel's level button leaves for the level list; back home and out
+  // through the exit question.
   clickAt(kPauseLevels);
   ASSERT_TRUE(waitForScreenLike("play-03-levels", "the level list again", kStepSeconds));
-
-  // Back home and out through the exit question.
   pressKey("Escape");
   ASSERT_TRUE(waitForScreenLike("play-02-home", "the home screen again", kStepSeconds));
   leaveFromHome();
 
   // The save: the language chosen, one start counted, and the attempt left
   // from the pause panel recorded nothing: no level done, no coins kept.
-  const fs::path store = dataDir() / "kestrune.store";
-  ASSERT_TRUE(fs::exists(store));
-  ASSERT_TRUE(engine::KeyValueStore::get().open(store.string()));
-  quorvane::AppSetting save;
-  save.load();
-  EXPECT_EQ(save.language(), "en");
-  EXPECT_EQ(save.countOpen(), 1);
-  EXPECT_EQ(save.coins(), 0);
-  EXPECT_EQ(save.getLevelModel(1), nullptr);
+  {
+    const quorvane::AppSetting save = readSave();
+    EXPECT_EQ(save.language(), "en");
+    EXPECT_EQ(save.countOpen(), 1);
+    EXPECT_EQ(save.coins(), 0);
+    EXPECT_EQ(save.getLevelModel(1), nullptr);
+  }
 
   // The second start remembers the choice: straight to the home screen,
   // which offers the daily award from the second start on. Closing the
@@ -206,11 +241,11 @@ TEST_F(PlayThroughTest, FirstSessionFromTheLanguageChoiceThroughLevelOneAndBack)
   ASSERT_TRUE(waitForScreenLike("play-10-daily-award", "the daily award over the home screen", kStepSeconds));
   ASSERT_TRUE(display_->askToClose(again));
   ASSERT_EQ(game_.waitExit(kStepSeconds), 0) << log();
-  ASSERT_TRUE(engine::KeyValueStore::get().open(store.string()));
-  save.load();
+  const quorvane::AppSetting save = readSave();
   EXPECT_EQ(save.countOpen(), 2);
   EXPECT_EQ(save.language(), "en");
 }
+#endif
 
 }  // namespace
 

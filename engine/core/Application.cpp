@@ -16,7 +16,7 @@ namespace engine {
 namespace {
 
 std::unique_ptr<Backend> makeBackend(const AppOptions& o) {
-  if (o.backend == "window") return makeWindowBackend(o.size, o.title, o.fullscreen);
+  if (o.backend == "window") return makeWindowBackend(o.size, o.title, o.fullscreen, o.icon);
   if (o.backend == "surface") return makeSurfaceBackend(o.size);
   if (o.backend == "null") return makeNullBackend(o.size);
   return nullptr;

@@ -11,6 +11,7 @@ struct AppOptions {
   bool fullscreen = false;
   std::string title;        // the window's title, from the application
   std::string programName;  // prefixes the few lines printed on failure
+  std::string icon;         // PNG for the window frame and task bar; "" = none
   long frames = -1;                // stop after N frames; -1 runs until quit
   std::string screenshot;          // PNG written after the last frame
 };

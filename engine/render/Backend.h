@@ -49,7 +49,8 @@ class Backend {
 
 std::unique_ptr<Backend> makeNullBackend(Size size);
 std::unique_ptr<Backend> makeSurfaceBackend(Size size);  // null on failure
-std::unique_ptr<Backend> makeWindowBackend(Size size, const std::string& title,
-                                           bool fullscreen);  // null on failure
+// A missing or unreadable icon leaves the window without one.
+std::unique_ptr<Backend> makeWindowBackend(Size size, const std::string& title, bool fullscreen,
+                                           const std::string& iconFile = "");  // null on failure
 
 }  // namespace engine

@@ -124,7 +124,7 @@ const char* commandLineUsage() {
   return "usage: kestrune [options]\n"
          "  --size WxH            window size in pixels (default 800x480)\n"
          "  --fullscreen          fill the screen\n"
-         "  --assets DIR          game data folder (default: next to the program, then the source tree)\n"
+         "  --assets DIR          game data folder (default: the installed one, next to the program, then the source tree)\n"
          "  --data-dir DIR        where saves live (default: $XDG_DATA_HOME/kestrune)\n"
          "  --config FILE         deployment settings (default: config.xml in the assets folder)\n"
          "  --backend NAME        window, surface (off-screen) or null (no pixels)\n"
@@ -140,6 +140,12 @@ std::string defaultDataDir(const char* xdgDataHome, const char* home) {
   if (xdgDataHome && *xdgDataHome) return std::string(xdgDataHome) + "/kestrune";
   if (home && *home) return std::string(home) + "/.local/share/kestrune";
   return "";
+}
+
+std::vector<std::string> assetsCandidates(const std::string& programDir, const std::string& installedRelative,
+                                          const std::string& sourceTree) {
+  if (programDir.empty()) return {"", "", sourceTree};
+  return {installedRelative.empty() ? "" : programDir + "/" + installedRelative, programDir + "/assets", sourceTree};
 }
 
 std::string firstExistingDir(const std::vector<std::string>& candidates,

@@ -31,6 +31,13 @@ inline constexpr int kLevelOptionLast = 28;
 // neither is set (either may be null or empty).
 std::string defaultDataDir(const char* xdgDataHome, const char* home);
 
+// Where the program looks for its assets without --assets, in order: the
+// installed data folder (`installedRelative` to the program's folder), beside
+// the program, then the source tree it was built from. "" entries are skipped
+// by firstExistingDir.
+std::vector<std::string> assetsCandidates(const std::string& programDir, const std::string& installedRelative,
+                                          const std::string& sourceTree);
+
 // The first candidate folder that `isDirectory` accepts, or "".
 std::string firstExistingDir(const std::vector<std::string>& candidates,
                              const std::function<bool(const std::string&)>& isDirectory);

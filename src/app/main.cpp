@@ -26,6 +26,7 @@ namespace {
 
 constexpr int kBadUsage = 2;
 constexpr int kRefused = 3;  // not started, so that a save is not lost
+constexpr const char* kWindowIcon = "icon/kestrune-256.png";
 
 int fail(const std::string& message, int code = kBadUsage) {
   std::fprintf(stderr, "kestrune: %s\n", message.c_str());
@@ -45,9 +46,10 @@ bool isDirectory(const std::string& path) {
 
 std::string findAssets(const CommandLine& cmd) {
   if (!cmd.assetsDir.empty()) return isDirectory(cmd.assetsDir) ? cmd.assetsDir : "";
-  std::string beside = programDir();
-  return firstExistingDir({beside.empty() ? "" : beside + "/assets", KESTRUNE_SOURCE_DIR "/assets"},
-                          isDirectory);
+  // Installed, the program finds its data from any working folder.
+  const std::string dir = firstExistingDir(
+      assetsCandidates(programDir(), KESTRUNE_INSTALLED_ASSETS, KESTRUNE_SOURCE_DIR "/assets"), isDirectory);
+  return dir.empty() ? dir : fs::path(dir).lexically_normal().string();
 }
 
 // --demo: the engine's own scene, without the game around it.
@@ -128,6 +130,7 @@ int main(int argc, char** argv) {
     next = [level]() -> engine::Scene* { return GameScene::createForLevel(level); };
   }
   cmd.app.title = AppDelegate::kWindowTitle;
+  cmd.app.icon = assets + "/" + kWindowIcon;
   AppDelegate app(next);
   return app.run(cmd.app);
 }

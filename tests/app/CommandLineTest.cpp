@@ -103,3 +103,11 @@ TEST(CommandLineTest, AssetsComeFromTheFirstExistingFolder) {
   EXPECT_EQ(firstExistingDir({"", "/src/assets"}, only("")), "");
   EXPECT_EQ(firstExistingDir({"/a"}, only("/b")), "");
 }
+
+TEST(CommandLineTest, InstalledAssetsComeBeforeThoseBesideTheProgramAndTheSourceTree) {
+  EXPECT_EQ(assetsCandidates("/opt/k/bin", "../share/kestrune/assets", "/src/assets"),
+            (std::vector<std::string>{"/opt/k/bin/../share/kestrune/assets", "/opt/k/bin/assets", "/src/assets"}));
+  // Without its own path the program can only fall back on the source tree.
+  EXPECT_EQ(assetsCandidates("", "../share/kestrune/assets", "/src/assets"),
+            (std::vector<std::string>{"", "", "/src/assets"}));
+}

@@ -44,7 +44,7 @@ ChildProcess::~ChildProcess() {
 
 bool ChildProcess::start(const std::vector<std::string>& argv, const Environment& env,
                          const std::string& outputFile, int extraFd) {
-  if (argv.empty() || pid_ > 0) return false;
+  if (argv.empty() || (pid_ > 0 && status_ == kNotExited)) return false;
   output_ = outputFile;
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -62,6 +62,7 @@ bool ChildProcess::start(const std::vector<std::string>& argv, const Environment
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
   if (extraFd >= 0) posix_spawn_file_actions_adddup2(&actions, extraFd, 3);
+  if (!workDir_.empty()) posix_spawn_file_actions_addchdir_np(&actions, workDir_.c_str());
   pid_t pid = -1;
   const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
@@ -111,8 +112,9 @@ std::string ChildProcess::output() const {
 }
 
 int runToEnd(const std::vector<std::string>& argv, const Environment& env, const std::string& outputFile,
-             double seconds) {
+             double seconds, const std::string& workDir) {
   ChildProcess child;
+  child.setWorkingDir(workDir);
   if (!child.start(argv, env, outputFile)) return ChildProcess::kNotExited;
   const int status = child.waitExit(seconds);
   if (status == ChildProcess::kNotExited) child.stop();

@@ -30,6 +30,9 @@ class ChildProcess {
   bool start(const std::vector<std::string>& argv, const Environment& env,
              const std::string& outputFile, int extraFd = -1);
 
+  // The folder the next start() runs in; "" keeps this process's.
+  void setWorkingDir(const std::string& dir) { workDir_ = dir; }
+
   bool running();
   void signal(int sig);
   // The exit status, 128 + N for a death by signal N, or kNotExited.
@@ -46,12 +49,13 @@ class ChildProcess {
   pid_t pid_ = -1;
   int status_ = kNotExited;
   std::string output_;
+  std::string workDir_;
 };
 
 // Runs a short-lived program to its end; its exit status, or kNotExited
 // when it did not finish in time (it is killed then).
 int runToEnd(const std::vector<std::string>& argv, const Environment& env, const std::string& outputFile,
-             double seconds);
+             double seconds, const std::string& workDir = "");
 
 // The full path of `program` in PATH, or "".
 std::string findProgram(const std::string& program);

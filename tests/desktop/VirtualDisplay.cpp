@@ -1,5 +1,6 @@
 #include "desktop/VirtualDisplay.h"
 
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -150,6 +151,41 @@ std::vector<unsigned char> VirtualDisplay::screen() const {
   if (bytes.size() < pixelsAt_) return {};
   bytes.erase(bytes.begin(), bytes.begin() + std::ptrdiff_t(pixelsAt_));
   return bytes;
+}
+
+bool VirtualDisplay::picture(testsupport::Picture& out) const {
+  const std::vector<unsigned char> bytes = readWholeFile(screenFile_);
+  if (width_ <= 0 || bytes.size() < pixelsAt_ + bytesPerLine_ * size_t(height_)) return false;
+  out.width = width_;
+  out.height = height_;
+  out.rgba.assign(size_t(width_) * size_t(height_) * 4, 255);
+  for (int y = 0; y < height_; ++y) {
+    for (int x = 0; x < width_; ++x) {
+      const uint32_t value = pixelValue(&bytes[pixelsAt_ + size_t(y) * bytesPerLine_ + size_t(x) * 4]);
+      uint8_t* p = &out.rgba[(size_t(y) * size_t(width_) + size_t(x)) * 4];
+      p[0] = uint8_t(channel(value, redMask_));
+      p[1] = uint8_t(channel(value, greenMask_));
+      p[2] = uint8_t(channel(value, blueMask_));
+    }
+  }
+  return true;
+}
+
+bool VirtualDisplay::askToClose(const std::string& windowId) const {
+  const unsigned long window = std::strtoul(windowId.c_str(), nullptr, 10);
+  Display* display = window ? XOpenDisplay(name_.c_str()) : nullptr;
+  if (!display) return false;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  const bool sent = XSendEvent(display, window, False, NoEventMask, &event) != 0;
+  XSync(display, False);
+  XCloseDisplay(display);
+  return sent;
 }
 
 bool nearColour(const ScreenPixel& p, int r, int g, int b, int tolerance) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "desktop/ChildProcess.h"
+#include "support/PictureCheck.h"
 
 struct ScreenPixel {
   int r = 0, g = 0, b = 0;
@@ -35,6 +36,12 @@ class VirtualDisplay {
   // The screen as it is now; false when it could not be read.
   bool pixel(int x, int y, ScreenPixel& out) const;
   std::vector<unsigned char> screen() const;  // raw pixels, empty when unreadable
+  // The whole screen as RGBA (opaque); false when it could not be read.
+  bool picture(testsupport::Picture& out) const;
+
+  // Asks the window to close as a window manager's close button does
+  // (WM_DELETE_WINDOW); false when the message could not be sent.
+  bool askToClose(const std::string& windowId) const;
 
  private:
   bool readLayout();

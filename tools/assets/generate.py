@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Builds every picture, font, sound and animation document of assets/.
 
-    /usr/bin/python3 tools/assets/generate.py [--only sheets,images,anims,fonts,sounds,contact]
+    /usr/bin/python3 tools/assets/generate.py [--only sheets,images,anims,fonts,sounds,icon,contact]
                                               [--contact-dir DIR] [--cache-dir DIR]
 
 Sources are the recipes in art/recipes/. The output is deterministic: running
@@ -30,6 +30,7 @@ import effects  # noqa: E402
 import tiles  # noqa: E402
 import ui  # noqa: E402
 import pictures  # noqa: E402
+import app_icon  # noqa: E402
 
 ASSETS = os.path.join(ROOT, "assets")
 SETS = {"480x800": 1.0, "720x1200": 1.5}
@@ -102,9 +103,19 @@ def build_anims(k, folder):
             f.write(anim.doc_text(rig, key_frames, k))
 
 
+def build_icon(folder):
+    """The program's icon for the desktop: SVG plus the PNG sizes menus use."""
+    os.makedirs(folder, exist_ok=True)
+    svg = svg_doc(*app_icon.icon())
+    with open(os.path.join(folder, "kestrune.svg"), "w", newline="") as f:
+        f.write(svg + "\n")
+    for px in app_icon.PNG_SIZES:
+        pack.save_png(render.render(svg, px / app_icon.SIZE), os.path.join(folder, f"kestrune-{px}.png"))
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--only", default="sheets,images,anims,fonts,sounds,contact")
+    ap.add_argument("--only", default="sheets,images,anims,fonts,sounds,icon,contact")
     ap.add_argument("--contact-dir", default=os.path.join(ROOT, "build", "contact", "art"),
                     help="where the review contact sheets go (not shipped)")
     ap.add_argument("--cache-dir", default=None, help="render cache (default build/asset-cache)")
@@ -134,6 +145,9 @@ def main():
         import sound
         sound.build(os.path.join(ASSETS, "sound"))
         print("sounds: done", flush=True)
+    if "icon" in what:
+        build_icon(os.path.join(ASSETS, "icon"))
+        print("icon: done", flush=True)
     if "contact" in what:
         import contact
         for set_name, k in SETS.items():

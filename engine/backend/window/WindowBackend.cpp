@@ -1,6 +1,8 @@
 // A real SDL2 window. Frames are drawn into an off-screen target texture and
 // then stretched onto the window, so a screenshot can still read the last
 // finished frame after it was presented.
+#include <SDL_image.h>
+
 #include "engine/backend/surface/RendererBackend.h"
 #include "engine/input/Touch.h"
 
@@ -149,12 +151,28 @@ SDL_Renderer* makeRenderer(SDL_Window* window) {
   return r;
 }
 
+void setIcon(SDL_Window* window, const std::string& iconFile) {
+  if (iconFile.empty()) return;
+  if (SDL_Surface* icon = IMG_Load(iconFile.c_str())) {
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+  }
+}
+
 }  // namespace
 
-std::unique_ptr<Backend> makeWindowBackend(Size size, const std::string& title, bool fullscreen) {
+std::unique_ptr<Backend> makeWindowBackend(Size size, const std::string& title, bool fullscreen,
+                                           const std::string& iconFile) {
   int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
   if (w <= 0 || h <= 0) return nullptr;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  // Full screen, the game lays itself out for the screen's own size rather
+  // than stretching the requested one out of shape.
+  SDL_DisplayMode desktop;
+  if (fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+    w = desktop.w;
+    h = desktop.h;
+  }
   Uint32 flags = SDL_WINDOW_SHOWN | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
                                         SDL_WINDOWPOS_CENTERED, w, h, flags);
@@ -164,6 +182,7 @@ std::unique_ptr<Backend> makeWindowBackend(Size size, const std::string& title, 
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+  setIcon(window, iconFile);
   // Typed text only flows while a text field holds the keyboard.
   SDL_StopTextInput();
   return std::make_unique<WindowBackend>(window, renderer, Size(float(w), float(h)));

@@ -1,0 +1,16 @@
+#include "gamescreen/GameScene.h"
+
+#include "engine/core/Director.h"
+#include "gamescreen/GameLayer.h"
+
+GameScene* GameScene::create() { return engine::makeNode<GameScene>(); }
+
+bool GameScene::init() {
+  if (!SceneEx::init()) return false;
+  layer_ = GameLayer::create(engine::Director::get().windowSize());
+  if (!layer_) return false;
+  add(layer_, 0);
+  return true;
+}
+
+bool GameScene::load(int level) { return layer_ && layer_->loadGame(level); }

@@ -1,0 +1,7 @@
+#pragma once
+// Rewarded videos. Without a video network nothing is ever available.
+class Ads {
+ public:
+  static bool isAvailableMovie();
+  static bool playMovie();
+};

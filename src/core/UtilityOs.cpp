@@ -25,4 +25,13 @@ std::string UtilityOs::createGUID() {
   return text;
 }
 
+std::string UtilityOs::os() { return ""; }
+
+std::string UtilityOs::deviceName() { return ""; }
+
+void UtilityOs::openUrl(const std::string&) {}
+
+void UtilityOs::sendEmail(const std::string&, const std::string&, const std::string&,
+                          const char*) {}
+
 }  // namespace os

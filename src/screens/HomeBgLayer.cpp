@@ -82,7 +82,13 @@ void HomeBgLayer::runPair(GameSprite* leader, GameSprite* chaser, float fromX, f
     actor->doPlayAnimation(GameSprite::kStateRun);
     engine::Action* move =
         engine::act::moveTo(kRunSeconds, ScreenSolution::getPointByDesign(legs[i].to, kTrackY));
-    if (i == 1) move = engine::act::sequence({move, engine::act::call([this, next] { (this->*next)(); })});
+    // The next leg starts from the layer's own step, before the actors
+    // step, so that both runners of a leg always move in the same frames.
+    if (i == 1) {
+      move = engine::act::sequence({move, engine::act::call([this, next] {
+                                      run(engine::act::call([this, next] { (this->*next)(); }));
+                                    })});
+    }
     actor->run(move);
   }
 }

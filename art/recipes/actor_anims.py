@@ -204,13 +204,23 @@ FOX_LIE = q_lie(17, 8)
 
 
 def fox_docs():
-    scratch = lambda t: add(FOX_SIT, {"bn": {"rot": 60 + 16 * t, "sy": 1.75, "dx": -1},
-                                      "head": {"rot": 12 + 3 * t, "dy": 1}, "eyes": {"op": 100},
-                                      "tail": {"rot": 6 * t}})
+    def scratch(t):
+        # Settles into the scratch, then four quick strokes behind the ear;
+        # played forward and back, so the strokes run through both halves.
+        into = ease(t / 0.22)
+        stroke = s(4 * t) * ease((t - 0.12) / 0.2)
+        p = add(FOX_SIT, {"eyes": {"op": 100}})
+        return add(p, {"body": {"rot": 5 * into, "dy": 1 * into},
+                       "bn": {"rot": into * (78 + 9 * stroke), "sy": 1 + 0.42 * into,
+                              "dx": -3 * into, "dy": -3 * into},
+                       "bf": {"rot": 6 * into},
+                       "head": {"rot": into * (16 - 4 * stroke), "dy": 1.5 * into, "dx": 1 * into},
+                       "fn": {"rot": -3 * into}, "ff": {"rot": -3 * into},
+                       "tail": {"rot": 10 * s(t, 0.25) * into}})
     return {
         "f_dung": frames(8, q_idle()),
         "f_chay": frames(8, q_gait(44, 4, 4, (-8, 10), 4, True), closed=True),
-        "f_gai": frames(5, scratch),
+        "f_gai": frames(24, scratch),
         "f_nam": frames(10, settle(FOX_LIE, 0.5, eyes_at=0.6)),
         "f_ngoi": frames(10, settle(FOX_SIT, 0.5)),
     }
@@ -221,11 +231,21 @@ WOLF_SIT = q_sit(30, 4, 44, 1.1, tail_rot=-8)
 
 def wolf_docs():
     def howl(t):
+        # Sits, draws a breath with the nose down, lifts the muzzle and
+        # howls in two swells, then stands again.
         up = ease(t / 0.15) * (1 - ease((t - 0.88) / 0.12))
+        breath = ease((t - 0.08) / 0.1) * (1 - ease((t - 0.2) / 0.08))
+        lift = ease((t - 0.2) / 0.12) * (1 - ease((t - 0.84) / 0.08))
+        swell = max(0.0, math.sin(math.pi * (t - 0.24) / 0.3)) if 0.24 <= t <= 0.54 else \
+            max(0.0, math.sin(math.pi * (t - 0.56) / 0.28)) if 0.56 <= t <= 0.84 else 0.0
         p = mix({}, WOLF_SIT, up)
-        sing = 1.0 if 0.2 <= t <= 0.85 else 0.0
-        return add(p, {"head": {"rot": up * (40 + 2 * s(t * 6)), "dy": -2 * up},
-                       "mouth": {"op": 100 * sing}, "eyes": {"op": 100 * sing}})
+        return add(p, {"head": {"rot": -10 * breath + lift * (48 + 8 * swell + 1.5 * s(t * 14)),
+                                "dy": -3 * lift, "dx": 1 * lift},
+                       "body": {"rot": 6 * lift, "sy": 1 + 0.05 * breath - 0.02 * swell, "dy": -1 * lift},
+                       "fn": {"sy": 1 + 0.06 * lift}, "ff": {"sy": 1 + 0.06 * lift},
+                       "tail": {"rot": -10 * lift + 4 * swell},
+                       "mouth": {"op": 100 if lift > 0.5 and swell > 0.12 else 0},
+                       "eyes": {"op": 100 if lift > 0.3 else 0}})
 
     def sniff(t):
         down = ease(t / 0.12) * (1 - ease((t - 0.85) / 0.15))

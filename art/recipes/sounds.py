@@ -102,11 +102,12 @@ LEAD = ((1, 1.0), (2, 0.25), (3, 0.18), (5, 0.05))
 BASS = ((1, 1.0), (2, 0.35), (3, 0.12))
 
 
-def song(bpm, chords, melody, bass_pattern, perc=True, seed=1):
-    """chords: per bar a list of MIDI notes; melody: (beat, length, note)."""
+def song(bpm, bars, melody, bass_pattern, seed=1):
+    """bars: per bar (chord, perc) with chord a list of MIDI notes and perc
+    0 (none), 1 (hats only) or 2 (kick and hats); melody: (beat, length, note)
+    over the whole loop. The loop is rendered as a ring."""
     beat = 60.0 / bpm
-    bars = len(chords)
-    total = buf(bars * 4 * beat)
+    total = buf(len(bars) * 4 * beat)
     n = len(total)
     cache = {}
 
@@ -115,26 +116,30 @@ def song(bpm, chords, melody, bass_pattern, perc=True, seed=1):
             cache[key] = fn()
         return cache[key]
 
-    for b, chord in enumerate(chords):
+    def at(t):
+        return int(t * RATE)
+
+    for b, (chord, perc) in enumerate(bars):
         t0 = b * 4 * beat
         for st, ln, off in bass_pattern:
             root = chord[0] - 24 + off
             s = cached(("b", root, ln), lambda: tone(note_hz(root), ln * beat, BASS, a=0.004, d=0.35, sus=0.25, rel=0.05))
-            mix_into(total, s, int((t0 + st * beat) * RATE), 0.30, ring=True)
+            mix_into(total, s, at(t0 + st * beat), 0.30, ring=True)
         for st in (0.5, 1.5, 2.5, 3.5):
             for m in chord:
                 s = cached(("c", m), lambda: tone(note_hz(m), 0.5, MARIMBA, a=0.002, d=0.12))
-                mix_into(total, s, int((t0 + st * beat) * RATE), 0.075, ring=True)
-        if perc:
+                mix_into(total, s, at(t0 + st * beat), 0.075, ring=True)
+        if perc >= 2:
             for st in (0, 2):
                 s = cached("kick", lambda: tone(110, 0.18, ((1, 1.0),), a=0.001, d=0.05, glide=45))
-                mix_into(total, s, int((t0 + st * beat) * RATE), 0.32, ring=True)
+                mix_into(total, s, at(t0 + st * beat), 0.32, ring=True)
+        if perc >= 1:
             for i in range(8):
                 s = cached(("hat", i % 2), lambda: noise(0.06, 7 + i % 2, d=0.012, lp=0.9))
-                mix_into(total, s, int((t0 + (i * 0.5 + 0.25 * 0) * beat) * RATE), 0.05 if i % 2 == 0 else 0.09, ring=True)
+                mix_into(total, s, at(t0 + i * 0.5 * beat), 0.05 if i % 2 == 0 else 0.09, ring=True)
     for st, ln, m in melody:
         s = cached(("m", m, ln), lambda: tone(note_hz(m), ln * beat + 0.15, LEAD, a=0.012, d=0.5, sus=0.35, vib=0.004, rel=0.08))
-        mix_into(total, s, int(st * beat * RATE), 0.17, ring=True)
+        mix_into(total, s, at(st * beat), 0.17, ring=True)
     peak = max(abs(v) for v in total) or 1.0
     total = [v * 0.8 / peak for v in total]
     # an 8 ms dip at the loop point keeps the join soft even if a decoder pads it
@@ -146,32 +151,75 @@ def song(bpm, chords, melody, bass_pattern, perc=True, seed=1):
     return total
 
 
+def shifted(notes, beats, semis=0):
+    return [(b + beats, l, n + semis) for b, l, n in notes]
+
+
 def bg_menu():
+    """Four eight-bar sections (about 69 s): theme, answer, theme with a new
+    ending, and a quiet bridge that climbs back into the theme."""
     C, Am, F, G = [60, 64, 67], [57, 60, 64], [53, 57, 60], [55, 59, 62]
-    chords = [C, Am, F, G, C, Am, F, G]
-    mel = []
+    Em, Dm = [52, 55, 59], [50, 53, 57]
     phrase = [(0, 1, 72), (1, 0.5, 74), (1.5, 0.5, 76), (2, 1.5, 79), (3.5, 0.5, 76),
               (4, 1, 76), (5, 1, 72), (6, 2, 69),
               (8, 1, 69), (9, 0.5, 72), (9.5, 0.5, 74), (10, 1.5, 77), (11.5, 0.5, 76),
               (12, 1, 74), (13, 1, 71), (14, 1.5, 74)]
-    mel += phrase
-    mel += [(16 + b, l, n) for b, l, n in phrase[:11]] + [(28, 1, 76), (29, 1, 74), (30, 1.5, 72)]
-    return song(112, chords, mel, [(0, 1.5, 0), (2, 1, 7), (3, 1, 0)])
+    theme = phrase + shifted(phrase[:11], 16) + [(28, 1, 76), (29, 1, 74), (30, 1.5, 72)]
+    answer = [(0, 1.5, 77), (1.5, 0.5, 76), (2, 1, 74), (3, 1, 72),
+              (4, 1, 74), (5, 0.5, 76), (5.5, 0.5, 77), (6, 2, 79),
+              (8, 1, 76), (9, 1, 74), (10, 1, 71), (11, 1, 67),
+              (12, 1.5, 69), (13.5, 0.5, 71), (14, 2, 72),
+              (16, 1, 74), (17, 0.5, 76), (17.5, 0.5, 77), (18, 1.5, 81), (19.5, 0.5, 79),
+              (20, 1, 79), (21, 1, 76), (22, 2, 74),
+              (24, 1, 72), (25, 1, 74), (26, 1, 76), (27, 1, 79),
+              (28, 3, 76)]
+    ending = [(28, 1, 79), (29, 1, 77), (30, 0.5, 76), (30.5, 0.5, 74), (31, 1, 72)]
+    bridge = [(0, 3, 69), (3, 1, 71), (4, 4, 67), (8, 3, 65), (11, 1, 67), (12, 4, 64),
+              (16, 3, 62), (19, 1, 64), (20, 4, 69), (24, 2, 67), (26, 2, 71), (28, 2, 74), (30, 2, 79)]
+    mel = theme + shifted(answer, 32) + shifted(theme[:-3], 64) + shifted(ending, 64) + shifted(bridge, 96)
+    bars = ([(c, 2) for c in (C, Am, F, G, C, Am, F, G)]
+            + [(c, 1) for c in (F, G, Em, Am, Dm, G, C, C)]
+            + [(c, 2) for c in (C, Am, F, G, C, Am, F, G)]
+            + [(c, 0) for c in (Am, Em, F, C, Dm, Am)] + [(G, 1), (G, 2)])
+    return song(112, bars, mel, [(0, 1.5, 0), (2, 1, 7), (3, 1, 0)])
 
 
 def bg_game():
+    """Nine four-bar blocks (about 65 s): the riff, a driving answer, the riff
+    higher, a breakdown and a climb that hands back to the riff."""
     Am, F, C, G = [57, 60, 64], [53, 57, 60], [55, 60, 64], [55, 59, 62]
-    chords = [Am, F, C, G, Am, F, C, G]
+    Dm, Em = [50, 53, 57], [52, 55, 59]
     riff = [(0, 0.5, 69), (0.5, 0.5, 72), (1, 0.5, 76), (1.5, 0.5, 72), (2, 1, 74), (3, 0.5, 72), (3.5, 0.5, 71)]
-    mel = []
+
+    def riff_block(b0, up=0):
+        out = []
+        for b in range(8):
+            base = (b0 + b) * 4
+            if b % 2 == 0:
+                out += shifted(riff, base, [0, -4, -5, -2][(b // 2) % 4] + up)
+            else:
+                out += [(base, 1.5, [76, 72, 71, 74][(b // 2) % 4] + up), (base + 2, 1, [74, 69, 72, 71][(b // 2) % 4] + up)]
+        return out
+
+    drive = []
     for b in range(8):
-        base = b * 4
-        if b % 2 == 0:
-            shift = [0, -4, -9 + 12, -2][(b // 2) % 4] if False else 0
-            mel += [(base + s, l, n + [0, -4, -5, -2][(b // 2) % 4]) for s, l, n in riff]
-        else:
-            mel += [(base, 1.5, [76, 72, 71, 74][(b // 2) % 4]), (base + 2, 1, [74, 69, 72, 71][(b // 2) % 4])]
-    return song(132, chords, mel, [(0, 0.5, 0), (1, 0.5, 12), (1.5, 0.5, 0), (2, 0.5, 7), (3, 0.5, 12), (3.5, 0.5, 7)], seed=2)
+        base = (8 + b) * 4
+        top = [74, 72, 76, 74, 77, 76, 79, 76][b]
+        drive += [(base + i * 0.5, 0.5, top - (0, 2, 3, 2, 0, 2, 3, 5)[i]) for i in range(8)]
+    breakdown = [(96, 4, 69), (100, 4, 72), (104, 2, 71), (106, 2, 67), (108, 4, 69)]
+    climb = []
+    for b in range(4):
+        base = (28 + b) * 4
+        climb += [(base, 1, 69 + 2 * b), (base + 1, 1, 72 + 2 * b), (base + 2, 1, 76 + b), (base + 3, 1, 74 + b)]
+    mel = riff_block(0) + drive + riff_block(16, 12) + breakdown + climb + shifted(riff, 128) + \
+        [(132, 1.5, 76), (134, 1, 74), (136, 0.5, 72), (136.5, 0.5, 74), (137, 1, 76), (138, 2, 79), (140, 4, 81)]
+    bars = ([(c, 2) for c in (Am, F, C, G, Am, F, C, G)]
+            + [(c, 2) for c in (Dm, F, Am, G, Dm, F, Em, Em)]
+            + [(c, 2) for c in (Am, F, C, G, Am, F, C, G)]
+            + [(Am, 1), (Am, 0), (F, 1), (G, 1)]
+            + [(c, 2) for c in (F, G, Em, Am)]
+            + [(Am, 2), (F, 2), (G, 2), (G, 1)])
+    return song(132, bars, mel, [(0, 0.5, 0), (1, 0.5, 12), (1.5, 0.5, 0), (2, 0.5, 7), (3, 0.5, 12), (3.5, 0.5, 7)], seed=2)
 
 
 def fx_menu():

@@ -6,6 +6,12 @@
 
 class GiftCodePack : public engine::Ref {
  public:
+  static GiftCodePack* create(const std::string& code = "") {
+    auto* pack = new GiftCodePack();
+    pack->code_ = code;
+    pack->autorelease();
+    return pack;
+  }
   const std::string& code() const { return code_; }
   void code(const std::string& c) { code_ = c; }
   bool valid() const { return valid_; }

@@ -195,8 +195,7 @@ TEST_F(DialogsTest, AnAcceptedCodeClosesBothTheMessageAndTheGiftDialog) {
   ASSERT_TRUE(press(GetCoinsOptionDialog::kGiftTag));
   auto* gift = dynamic_cast<GiftCodeDialog*>(dialog());
   ASSERT_NE(gift, nullptr);
-  engine::RefPtr<GiftCodePack> pack(new GiftCodePack());
-  pack->release();
+  engine::RefPtr<GiftCodePack> pack(GiftCodePack::create("KESTRUNE-500"));
   pack->valid(true);
   pack->coins(500);
   gift->onPostFinish(pack.get());

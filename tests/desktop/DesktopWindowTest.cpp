@@ -134,6 +134,31 @@ class DesktopWindowTest : public ::testing::Test {
     return waitFor(seconds, [&] { return display_->screen() != before; });
   }
 
+  void click(int x, int y) {
+    xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
+  }
+
+  // A fresh save opens on the language screen. English leads to the home
+  // menu, where the back key asks whether to leave; the answer "Leave" ends
+  // the game. Window pixels, y from the top.
+  bool leaveFromHome() {
+    constexpr int kEnglishX = 400, kEnglishY = 100, kLeaveX = 400, kLeaveY = 323;
+    const ScreenPixel button = pixelAt(kEnglishX, kEnglishY);
+    click(kEnglishX, kEnglishY);
+    if (!waitFor(kReactSeconds, [&] { return !near(pixelAt(kEnglishX, kEnglishY), button); }))
+      return false;
+    const ScreenPixel corner = pixelAt(2, 2);
+    xdotool({"key", "Escape"});
+    // The dimmed corner says the question has slid in.
+    const bool asked = waitFor(kReactSeconds, [&] {
+      const ScreenPixel p = pixelAt(2, 2);
+      return p.b * 10 <= corner.b * 6;
+    });
+    if (!asked) return false;
+    click(kLeaveX, kLeaveY);
+    return true;
+  }
+
   fs::path dataDir() const { return work_ / "fresh-data"; }
   std::string log() const { return game_.output(); }
 
@@ -177,7 +202,7 @@ TEST_F(DesktopWindowTest, BackOnTheHomeSceneClosesTheGameAndKeepsItsSettings) {
   ASSERT_FALSE(window.empty()) << "the game never reached its home scene\n" << log();
 
   xdotool({"windowfocus", "--sync", window});
-  xdotool({"key", "Escape"});
+  ASSERT_TRUE(leaveFromHome()) << log();
   ASSERT_EQ(game_.waitExit(kReactSeconds), 0) << log();
   const fs::path store = dataDir() / "kestrune.store";
   ASSERT_TRUE(fs::exists(store));
@@ -201,7 +226,7 @@ TEST_F(DesktopWindowTest, LosingFocusPausesTheGameAndRegainingItResumes) {
   xdotool({"windowfocus", "--sync", window});
   EXPECT_TRUE(waitForChange(kReactSeconds)) << "the scene stayed still after coming back";
 
-  xdotool({"key", "Escape"});
+  ASSERT_TRUE(leaveFromHome()) << log();
   EXPECT_EQ(game_.waitExit(kReactSeconds), 0) << log();
 }
 

@@ -1,5 +1,53 @@
 #include "core/Ads.h"
 
-bool Ads::isAvailableMovie() { return false; }
+#include <utility>
 
-bool Ads::playMovie() { return false; }
+#include "core/AppCore.h"
+#include "engine/base/Boxed.h"
+#include "engine/base/RefArray.h"
+#include "engine/services/MainThreadQueue.h"
+
+#if defined(__ANDROID__)
+#include "core/AndroidOs.h"
+#else
+#include "core/SimulatedVideoNetwork.h"
+#endif
+
+namespace {
+
+// Main thread: hands the reward to the core's listener of tag 2.
+void deliverReward(int amount, const std::string& type) {
+  quorvane::AppCore* core = quorvane::AppCore::current();
+  if (!core || !core->getListener(Ads::kRewardListenerTag)) return;
+  engine::RefArray* reward = engine::RefArray::create();
+  reward->add(engine::IntBox::create(amount));
+  reward->add(engine::StringBox::create(type));
+  // The core posts the listener's call with a bare pointer, so the array is
+  // kept until that call has run: the release is queued behind it.
+  reward->retain();
+  core->callListener_GL_Thread(Ads::kRewardListenerTag, reward);
+  engine::MainThreadQueue::get().post([reward] { reward->release(); });
+}
+
+}  // namespace
+
+bool Ads::isAvailableMovie() {
+#if defined(__ANDROID__)
+  return os::AndroidOs::isAvailableMovie();
+#else
+  return SimulatedVideoNetwork::get().isAvailable();
+#endif
+}
+
+bool Ads::playMovie() {
+#if defined(__ANDROID__)
+  return os::AndroidOs::playMovie();
+#else
+  return SimulatedVideoNetwork::get().play();
+#endif
+}
+
+void Ads::rewardedCoins(int amount, std::string type) {
+  engine::MainThreadQueue::get().post(
+      [amount, type = std::move(type)] { deliverReward(amount, type); });
+}

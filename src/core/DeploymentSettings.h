@@ -34,6 +34,14 @@ class DeploymentSettings {
   std::string facebookPage() const { return get("facebookPage"); }
   std::string twitterPage() const { return get("twitterPage"); }
   std::string makerPage() const { return get("makerPage"); }
+  // The Java activity whose static methods answer the device calls on
+  // Android ("a.b.Activity" or "a/b/Activity").
+  std::string androidActivityClass() const { return get("androidActivityClass"); }
+  // The desktop's simulated rewarded-video network: "true" switches it on;
+  // the coins per video and the seconds a video "plays".
+  std::string videoAdsSimulation() const { return get("videoAdsSimulation"); }
+  std::string videoAdsRewardCoins() const { return get("videoAdsRewardCoins"); }
+  std::string videoAdsSeconds() const { return get("videoAdsSeconds"); }
 
  private:
   std::map<std::string, std::string> values_;

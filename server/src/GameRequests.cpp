@@ -1,0 +1,216 @@
+#include "GameRequests.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <charconv>
+#include <vector>
+
+namespace kserver {
+namespace {
+
+constexpr const char* kJson = "application/json; charset=utf-8";
+constexpr const char* kText = "text/plain; charset=utf-8";
+constexpr const char* kPostStored = "1";
+constexpr const char* kPostRefused = "0";
+
+// Exactly one value under `key`: a repeated parameter is as malformed as a
+// missing one, since either reading of it could be wrong.
+bool single(const Params& params, const char* key, std::string& value) {
+  auto range = params.equal_range(key);
+  if (range.first == range.second || std::next(range.first) != range.second) return false;
+  value = range.first->second;
+  return true;
+}
+
+bool hasControl(const std::string& text) {
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) return true;
+  }
+  return false;
+}
+
+// Device ids, names: valid UTF-8, no control characters, bounded.
+bool isCleanText(const std::string& text, size_t maxBytes) {
+  return text.size() <= maxBytes && GameRequests::isValidUtf8(text) && !hasControl(text);
+}
+
+// A platform name such as "android": letters, digits, '-' and '_'.
+bool isOsName(const std::string& text) {
+  if (text.empty() || text.size() > GameRequests::kMaxOsBytes) return false;
+  for (char c : text) {
+    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                 c == '-' || c == '_';
+    if (!plain) return false;
+  }
+  return true;
+}
+
+// Phone keyboards like to add a blank after a word.
+std::string trimBlanks(const std::string& text) {
+  size_t begin = text.find_first_not_of(" \t");
+  if (begin == std::string::npos) return "";
+  size_t end = text.find_last_not_of(" \t");
+  return text.substr(begin, end - begin + 1);
+}
+
+bool isOurGame(const Params& params) {
+  std::string code;
+  return single(params, "gameCode", code) && code == GameRequests::kGameCode;
+}
+
+std::string jsonError(const char* reason) {
+  rapidjson::StringBuffer out;
+  rapidjson::Writer<rapidjson::StringBuffer> writer(out);
+  writer.StartObject();
+  writer.Key("error");
+  writer.String(reason);
+  writer.EndObject();
+  return out.GetString();
+}
+
+Reply json(int status, std::string body) { return Reply{status, kJson, std::move(body)}; }
+Reply text(int status, const char* body) { return Reply{status, kText, body}; }
+
+void writeString(rapidjson::Writer<rapidjson::StringBuffer>& writer, const std::string& text) {
+  writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+}
+
+}  // namespace
+
+bool GameRequests::isValidUtf8(const std::string& text) {
+  size_t i = 0, n = text.size();
+  while (i < n) {
+    auto b = static_cast<unsigned char>(text[i]);
+    size_t extra;
+    uint32_t cp;
+    if (b < 0x80) {
+      ++i;
+      continue;
+    } else if (b >= 0xc2 && b <= 0xdf) {
+      extra = 1;
+      cp = b & 0x1f;
+    } else if (b >= 0xe0 && b <= 0xef) {
+      extra = 2;
+      cp = b & 0x0f;
+    } else if (b >= 0xf0 && b <= 0xf4) {
+      extra = 3;
+      cp = b & 0x07;
+    } else {
+      return false;
+    }
+    if (n - i <= extra) return false;
+    for (size_t k = 1; k <= extra; ++k) {
+      auto c = static_cast<unsigned char>(text[i + k]);
+      if ((c & 0xc0) != 0x80) return false;
+      cp = (cp << 6) | (c & 0x3f);
+    }
+    bool overlong = (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000);
+    bool surrogate = cp >= 0xd800 && cp <= 0xdfff;
+    if (overlong || surrogate || cp > 0x10ffff) return false;
+    i += extra + 1;
+  }
+  return true;
+}
+
+bool GameRequests::parseInt(const std::string& text, int& value) {
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  if (begin == end) return false;
+  auto [ptr, ec] = std::from_chars(begin, end, value);
+  return ec == std::errc() && ptr == end;
+}
+
+Reply GameRequests::highScores(const Params& params) const {
+  if (!isOurGame(params)) return json(Reply::kNotFound, jsonError("unknown game"));
+  std::vector<TableRow> rows;
+  if (!store_.topScores(kTableRows, rows)) {
+    return json(Reply::kUnavailable, jsonError("storage unavailable"));
+  }
+  rapidjson::StringBuffer out;
+  rapidjson::Writer<rapidjson::StringBuffer> writer(out);
+  writer.StartArray();
+  for (const TableRow& row : rows) {
+    // Only checked text is ever stored; a row another tool wrote badly is
+    // left out rather than sent as broken JSON.
+    if (!isValidUtf8(row.name)) continue;
+    writer.StartObject();
+    writer.Key("Name");
+    writeString(writer, row.name);
+    writer.Key("Level");
+    writer.Int(row.level);
+    writer.Key("HighScore");
+    writer.Int(row.score);
+    writer.EndObject();
+  }
+  writer.EndArray();
+  return json(Reply::kOk, std::string(out.GetString(), out.GetSize()));
+}
+
+Reply GameRequests::addHighScore(const Params& params) const {
+  if (!isOurGame(params)) return text(Reply::kNotFound, kPostRefused);
+  ScoreEntry entry;
+  std::string os, level, score;
+  bool complete = single(params, "deviceId", entry.deviceId) && single(params, "os", os) &&
+                  single(params, "name", entry.name) && single(params, "level", level) &&
+                  single(params, "score", score);
+  // An empty device id is taken: the device bridge answers "" when it
+  // cannot tell, and the score is still the player's.
+  bool valid = complete && isCleanText(entry.deviceId, kMaxDeviceIdBytes) &&
+               isCleanText(entry.name, kMaxNameBytes) && parseInt(os, entry.os) &&
+               entry.os >= 0 && entry.os <= kMaxOsId && parseInt(level, entry.level) &&
+               entry.level >= 1 && entry.level <= kMaxLevel && parseInt(score, entry.score) &&
+               entry.score >= 0;
+  if (!valid) return text(Reply::kBadRequest, kPostRefused);
+  if (!store_.addScore(entry)) return text(Reply::kUnavailable, kPostRefused);
+  return text(Reply::kOk, kPostStored);
+}
+
+Reply GameRequests::getGift(const Params& params) const {
+  if (!isOurGame(params)) return json(Reply::kNotFound, jsonError("unknown game"));
+  std::string deviceId, osId, code;
+  int osNumber = 0;
+  // Without a device id "once per device" cannot be kept, so no gift.
+  bool valid = single(params, "deviceId", deviceId) && single(params, "osId", osId) &&
+               single(params, "giftCode", code) && !deviceId.empty() &&
+               isCleanText(deviceId, kMaxDeviceIdBytes) && parseInt(osId, osNumber) &&
+               osNumber >= 0 && osNumber <= kMaxOsId;
+  if (!valid) return json(Reply::kBadRequest, jsonError("malformed request"));
+  code = trimBlanks(code);
+  const Gift* gift = code.size() <= GiftTable::kMaxCodeBytes ? gifts_.find(code) : nullptr;
+  if (!gift) return json(Reply::kOk, jsonError("unknown code"));
+  switch (store_.claimGift(GiftTable::canonical(gift->code), deviceId)) {
+    case ClaimResult::kGranted:
+      break;
+    case ClaimResult::kAlreadyUsed:
+      return json(Reply::kOk, jsonError("already redeemed"));
+    case ClaimResult::kFailed:
+      return json(Reply::kUnavailable, jsonError("storage unavailable"));
+  }
+  rapidjson::StringBuffer out;
+  rapidjson::Writer<rapidjson::StringBuffer> writer(out);
+  writer.StartObject();
+  writer.Key("code");
+  writeString(writer, gift->reward);
+  writer.Key("key");
+  writeString(writer, gift->key);
+  writer.EndObject();
+  return json(Reply::kOk, std::string(out.GetString(), out.GetSize()));
+}
+
+Reply GameRequests::gameConfig(const Params& params, const std::string& peerAddress) const {
+  if (!isOurGame(params)) return json(Reply::kNotFound, jsonError("unknown game"));
+  std::string os;
+  if (!single(params, "os", os) || !isOsName(os)) {
+    return json(Reply::kBadRequest, jsonError("malformed request"));
+  }
+  return json(Reply::kOk, documents_.gameConfigFor(peerAddress));
+}
+
+Reply GameRequests::adsConfig(const std::string& os) const {
+  if (!isOsName(os)) return json(Reply::kNotFound, jsonError("unknown platform"));
+  return json(Reply::kOk, documents_.adsConfig());
+}
+
+}  // namespace kserver

@@ -1,0 +1,88 @@
+// kestrune-server: the reference game server. Serves in the foreground,
+// prints one line once it listens, and stops cleanly on SIGTERM or SIGINT.
+#include <pthread.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+#include "ConfigDocuments.h"
+#include "GameHttpServer.h"
+#include "GameRequests.h"
+#include "GiftTable.h"
+#include "ScoreStore.h"
+#include "ServerOptions.h"
+
+#ifndef KESTRUNE_SERVER_DATA
+#define KESTRUNE_SERVER_DATA "server/data"
+#endif
+
+namespace {
+
+constexpr int kExitBadUsage = 2;
+constexpr int kExitCannotStart = 1;
+
+int fail(const std::string& message, int code) {
+  std::fprintf(stderr, "kestrune-server: %s\n", message.c_str());
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace kserver;
+  ServerOptions options;
+  std::string error;
+  if (!options.parse(std::vector<std::string>(argv + 1, argv + argc), KESTRUNE_SERVER_DATA,
+                     error)) {
+    std::fprintf(stderr, "kestrune-server: %s\n%s", error.c_str(), ServerOptions::usage());
+    return kExitBadUsage;
+  }
+  if (options.help) {
+    std::fputs(ServerOptions::usage(), stdout);
+    return 0;
+  }
+
+  // Stop signals are taken by one thread with sigwait, so every other thread
+  // (the library's pool included) inherits the blocked mask.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGTERM);
+  sigaddset(&stopSignals, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+
+  GiftTable gifts;
+  ConfigDocuments documents;
+  if (!gifts.loadFile(options.giftsPath, error) ||
+      !documents.loadFiles(options.gameConfigPath, options.adsConfigPath, error)) {
+    return fail(error, kExitCannotStart);
+  }
+  std::unique_ptr<ScoreStore> store =
+      options.usePostgres ? openPostgresStore(options.conninfo, options.pgConnections, error)
+                          : openSqliteStore(options.dbPath, error);
+  if (!store) return fail(error, kExitCannotStart);
+
+  GameRequests requests(*store, gifts, documents);
+  GameHttpServer http(requests, options.threads);
+  int port = http.bind(options.host, options.port);
+  if (port < 0) {
+    return fail("cannot listen on " + options.host + ":" + std::to_string(options.port),
+                kExitCannotStart);
+  }
+
+  std::thread stopper([&http, stopSignals] {
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    http.stop();
+  });
+  // The connection string may hold a password: it is never printed.
+  std::printf("kestrune-server listening on http://%s:%d (%s)\n", options.host.c_str(), port,
+              options.usePostgres ? "postgresql" : ("sqlite " + options.dbPath).c_str());
+  std::fflush(stdout);
+  bool served = http.run();
+  if (!served) kill(getpid(), SIGTERM);  // release the stopper thread
+  stopper.join();
+  return served ? 0 : fail("stopped serving unexpectedly", kExitCannotStart);
+}

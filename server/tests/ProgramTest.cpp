@@ -1,0 +1,186 @@
+// The kestrune-server program itself: its one line, SIGTERM, its errors.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <httplib.h>
+
+#include <filesystem>
+
+#include "ServerTestSupport.h"
+
+namespace kserver::testing {
+namespace {
+
+constexpr int kStartTimeoutMs = 20000;
+
+class Program {
+ public:
+  ~Program() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (out_ >= 0) close(out_);
+    if (err_ >= 0) close(err_);
+  }
+
+  bool start(std::vector<std::string> args) {
+    args.insert(args.begin(), KESTRUNE_SERVER_BINARY);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int out[2], err[2];
+    if (pipe(out) != 0 || pipe(err) != 0) return false;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(out[1], STDOUT_FILENO);
+      dup2(err[1], STDERR_FILENO);
+      close(out[0]);
+      close(err[0]);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    close(out[1]);
+    close(err[1]);
+    out_ = out[0];
+    err_ = err[0];
+    return pid_ > 0;
+  }
+
+  // The first line on stdout, or "" when none came in time.
+  std::string firstLine() {
+    std::string line;
+    char c;
+    while (line.find('\n') == std::string::npos) {
+      pollfd p{out_, POLLIN, 0};
+      if (poll(&p, 1, kStartTimeoutMs) <= 0 || read(out_, &c, 1) != 1) return "";
+      line.push_back(c);
+    }
+    return line;
+  }
+
+  int port() {
+    std::string line = firstLine();
+    auto at = line.find("http://127.0.0.1:");
+    return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + 17);
+  }
+
+  // Exit code, or -1 when it did not exit normally.
+  int wait() {
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::string errors() {
+    std::string text;
+    char buffer[512];
+    ssize_t n;
+    while ((n = read(err_, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+    return text;
+  }
+
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+  int err_ = -1;
+};
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kestrune-server-program-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+  std::string folder_;
+};
+
+TEST_F(ProgramTest, ServesUntilSigtermAndKeepsScoresAcrossRuns) {
+  std::string db = folder_ + "/new/../scores.db";
+  std::filesystem::create_directories(folder_ + "/new");
+  for (int run = 0; run < 2; ++run) {
+    Program server;
+    ASSERT_TRUE(server.start({"--port", "0", "--db", db}));
+    int port = server.port();
+    ASSERT_GT(port, 0) << server.errors();
+    if (run == 0) {
+      EXPECT_EQ(httpGet(port, "/mobile/AddGameHighScores?gameCode=KESTRUNE&deviceId=d&os=4"
+                              "&name=Ann&level=2&score=77")
+                    .body,
+                "1");
+      EXPECT_EQ(httpGet(port, "/game/KESTRUNE/android/").status, 200);  // the shipped document
+    } else {
+      EXPECT_EQ(httpGet(port, "/mobile/GameHighScoresByCode?gameCode=KESTRUNE").body,
+                R"([{"Name":"Ann","Level":2,"HighScore":77}])");
+    }
+    kill(server.pid(), SIGTERM);
+    EXPECT_EQ(server.wait(), 0);
+  }
+}
+
+TEST_F(ProgramTest, SigtermEndsItWhileAClientKeepsItsConnection) {
+  Program server;
+  ASSERT_TRUE(server.start({"--port", "0", "--db", folder_ + "/s.db"}));
+  int port = server.port();
+  ASSERT_GT(port, 0) << server.errors();
+  httplib::Client client("127.0.0.1", port);
+  client.set_keep_alive(true);
+  auto reply = client.Get("/mobile/GameHighScoresByCode?gameCode=KESTRUNE");
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->body, "[]");
+  kill(server.pid(), SIGTERM);
+  EXPECT_EQ(server.wait(), 0);
+}
+
+TEST_F(ProgramTest, RefusesToStartWithAClearLine) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    int code;
+  };
+  std::string db = folder_ + "/s.db";
+  ServerHarness occupant;
+  std::string error;
+  ASSERT_TRUE(occupant.start(openSqliteStore(folder_ + "/other.db", error), error)) << error;
+  std::vector<Case> cases = {
+      {"port taken", {"--port", std::to_string(occupant.port()), "--db", db}, 1},
+      {"no store", {"--port", "0"}, 2},
+      {"both stores", {"--db", db, "--pg", "dbname=x"}, 2},
+      {"bad port", {"--port", "http", "--db", db}, 2},
+      {"unknown option", {"--db", db, "--verbose", "1"}, 2},
+      {"missing gifts", {"--port", "0", "--db", db, "--gifts", folder_ + "/none.txt"}, 1},
+      {"folder as database", {"--port", "0", "--db", folder_}, 1},
+  };
+  for (Case& c : cases) {
+    Program server;
+    ASSERT_TRUE(server.start(c.args));
+    EXPECT_EQ(server.wait(), c.code) << c.what;
+    std::string errors = server.errors();
+    EXPECT_EQ(errors.rfind("kestrune-server: ", 0), 0u) << c.what << ": " << errors;
+  }
+}
+
+TEST_F(ProgramTest, NeverPrintsTheConnectionPassword) {
+  Program server;
+  ASSERT_TRUE(server.start({"--port", "0", "--pg",
+                            "host=" + folder_ + " user=nobody password=s3cret-pw dbname=none"}));
+  EXPECT_EQ(server.wait(), 1);
+  std::string errors = server.errors();
+  EXPECT_NE(errors.find("PostgreSQL"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("s3cret-pw"), std::string::npos) << errors;
+}
+
+}  // namespace
+}  // namespace kserver::testing

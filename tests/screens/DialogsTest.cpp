@@ -138,6 +138,8 @@ TEST_F(DialogsTest, SocialRewardsArePaidOnceOnOpeningThePage) {
   ASSERT_TRUE(press(GetCoinsOptionDialog::kTwitterTag));
   EXPECT_EQ(setting().coins(), 605);
   EXPECT_EQ(setting().followTwitter(), 1);
+  const quorvane::DeploymentSettings& deploy = quorvane::DeploymentSettings::shared();
+  EXPECT_EQ(openedUrls(), (std::vector<std::string>{deploy.facebookPage(), deploy.twitterPage()}));
 }
 
 TEST_F(DialogsTest, NoVideoMeansAMessageAndNothingElse) {

@@ -67,6 +67,7 @@ TEST_F(HomeTest, FourthStartAsksForARatingOnceARun) {
   stepFrames(2);
   EXPECT_EQ(dialog(), nullptr);
   EXPECT_EQ(setting().rateApp(), 0);
+  EXPECT_TRUE(openedUrls().empty());
 
   // Home again in the same run: nothing is offered a second time.
   show(LevelScene::create());
@@ -98,6 +99,23 @@ TEST_F(HomeTest, AcceptingTheRatingRemembersIt) {
   stepFrames(2);
   EXPECT_EQ(dialog(), nullptr);
   EXPECT_EQ(setting().rateApp(), 1);
+  EXPECT_EQ(openedUrls(),
+            std::vector<std::string>{quorvane::DeploymentSettings::shared().storePage()});
+}
+
+TEST_F(HomeTest, SendingFeedbackWritesToTheDeploymentsAddress) {
+  openHome(8, false);
+  step();
+  ASSERT_TRUE(press(HomeLayer::kAnswerNo));
+  ASSERT_EQ(dialogTag(), HomeLayer::kFeedbackDialog);
+  ASSERT_TRUE(press(HomeLayer::kAnswerYes));
+  stepFrames(2);
+  EXPECT_EQ(dialog(), nullptr);
+  EXPECT_EQ(setting().rateApp(), 2);
+  const std::vector<std::string> opened = openedUrls();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].rfind("mailto:", 0), 0u) << opened[0];
+  EXPECT_NE(opened[0].find("example.invalid"), std::string::npos) << opened[0];
 }
 
 TEST_F(HomeTest, EighthStartWithAnAwardDueShowsTheAwardThenTheRating) {

@@ -257,3 +257,10 @@ TEST_F(CreditsTest, BackReturnsToTheOptions) {
   step();
   EXPECT_NE(find<OptionLayer>(), nullptr);
 }
+
+TEST_F(CreditsTest, TheWebButtonOpensTheMakersPage) {
+  openCredits();
+  ASSERT_TRUE(press(InfoLayer::kWebTag));
+  EXPECT_EQ(openedUrls(),
+            std::vector<std::string>{quorvane::DeploymentSettings::shared().makerPage()});
+}

@@ -2,12 +2,14 @@
 // The menu screens on the null (or surface) backend: the game's assets, a
 // fresh save, the core with its services, and helpers that find buttons by
 // tag and press them with real touches.
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "anim/SpriteManager.h"
 #include "core/AppCore.h"
 #include "core/DeploymentSettings.h"
+#include "core/DesktopOs.h"
 #include "core/ScreenSolution.h"
 #include "core/Utility.h"
 #include "engine/input/Menu.h"
@@ -33,9 +35,14 @@ class ScreensTest : public UiTest {
     ASSERT_TRUE(core_);
     ASSERT_TRUE(quorvane::DeploymentSettings::shared().loadAsset());
     quorvane::Utility::seedRandom(7);
+    // Pages and mail are written down instead of opened.
+    opened_ = openerDir_.file("opened.txt");
+    os::DesktopOs::setOpener({"/bin/sh", "-c", "printf '%s\\n' \"$1\" >> \"$0\"", opened_});
   }
 
   void TearDown() override {
+    os::DesktopOs::waitOpeners();
+    os::DesktopOs::setOpener({});
     director().shutdown();
     core_.reset();
     GameControl::SpriteMng.clear();
@@ -44,6 +51,15 @@ class ScreensTest : public UiTest {
   }
 
   quorvane::AppCore& core() { return *core_; }
+
+  // Every address handed to the device's opener so far, in order.
+  std::vector<std::string> openedUrls() {
+    os::DesktopOs::waitOpeners();
+    std::vector<std::string> urls;
+    std::ifstream in(opened_);
+    for (std::string line; std::getline(in, line);) urls.push_back(line);
+    return urls;
+  }
   static quorvane::AppSetting& setting() { return quorvane::AppCore::Setting; }
 
   // Makes `next` the running scene, then lets it enter and take a frame.
@@ -136,4 +152,6 @@ class ScreensTest : public UiTest {
 
  private:
   engine::RefPtr<quorvane::AppCore> core_;
+  testsupport::TempDir openerDir_{"kestrune-opener"};
+  std::string opened_;
 };

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds everything with sanitizers (Debug) and runs
-# every test: the C++ suites through ctest and the data checks of tools/.
+# every test: the C++ suites through ctest, the data checks of tools/, and
+# the thread-crossing tests once more under ThreadSanitizer (scripts/tsan.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
@@ -23,4 +24,8 @@ done
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 (cd "$build" && ctest --output-on-failure -j "$(nproc)") || status=1
+
+# The thread-crossing tests once more, under ThreadSanitizer.
+echo "== ThreadSanitizer"
+bash "$root/scripts/tsan.sh" || status=1
 exit $status

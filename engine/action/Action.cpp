@@ -22,12 +22,6 @@ void TimedAction::step(float dt) {
 
 namespace {
 
-template <class T>
-T* autoreleased(T* a) {
-  a->autorelease();
-  return a;
-}
-
 float lerp(float a, float b, float t) { return a + (b - a) * t; }
 
 uint8_t lerpByte(uint8_t a, uint8_t b, float t) {
@@ -44,7 +38,7 @@ class MoveTo : public TimedAction {
   void update(float t) override {
     if (target_) target_->setPosition(lerp(from_.x, to_.x, t), lerp(from_.y, to_.y, t));
   }
-  Action* clone() const override { return autoreleased(new MoveTo(duration_, to_)); }
+  Action* clone() const override { return makeRef<MoveTo>(duration_, to_); }
 
  private:
   Vec2 to_;
@@ -65,7 +59,7 @@ class MoveBy : public TimedAction {
     target_->setPosition(target_->position() + delta_ * (t - last_));
     last_ = t;
   }
-  Action* clone() const override { return autoreleased(new MoveBy(duration_, delta_)); }
+  Action* clone() const override { return makeRef<MoveBy>(duration_, delta_); }
 
  private:
   Vec2 delta_;
@@ -84,7 +78,7 @@ class ScaleTo : public TimedAction {
   void update(float t) override {
     if (target_) target_->setScale(lerp(fromX_, toX_, t), lerp(fromY_, toY_, t));
   }
-  Action* clone() const override { return autoreleased(new ScaleTo(duration_, toX_, toY_)); }
+  Action* clone() const override { return makeRef<ScaleTo>(duration_, toX_, toY_); }
 
  private:
   float toX_, toY_;
@@ -101,7 +95,7 @@ class FadeTo : public TimedAction {
   void update(float t) override {
     if (target_) target_->setOpacity(lerpByte(from_, to_, t));
   }
-  Action* clone() const override { return autoreleased(new FadeTo(duration_, to_)); }
+  Action* clone() const override { return makeRef<FadeTo>(duration_, to_); }
 
  private:
   uint8_t to_;
@@ -120,7 +114,7 @@ class TintTo : public TimedAction {
     target_->setColor({lerpByte(from_.r, to_.r, t), lerpByte(from_.g, to_.g, t),
                        lerpByte(from_.b, to_.b, t)});
   }
-  Action* clone() const override { return autoreleased(new TintTo(duration_, to_)); }
+  Action* clone() const override { return makeRef<TintTo>(duration_, to_); }
 
  private:
   Color3 to_;
@@ -131,7 +125,7 @@ class Delay : public TimedAction {
  public:
   explicit Delay(float d) : TimedAction(d) {}
   void update(float) override {}
-  Action* clone() const override { return autoreleased(new Delay(duration_)); }
+  Action* clone() const override { return makeRef<Delay>(duration_); }
 };
 
 // Instant: runs its function on the first step.
@@ -148,7 +142,7 @@ class Call : public Action {
     if (fn_) fn_();
   }
   bool done() const override { return done_; }
-  Action* clone() const override { return autoreleased(new Call(fn_)); }
+  Action* clone() const override { return makeRef<Call>(fn_); }
 
  private:
   std::function<void()> fn_;
@@ -161,22 +155,22 @@ float nonNegative(float s) { return std::max(0.0f, s); }
 
 namespace act {
 
-Action* moveTo(float seconds, Vec2 to) { return autoreleased(new MoveTo(nonNegative(seconds), to)); }
-Action* moveBy(float seconds, Vec2 delta) { return autoreleased(new MoveBy(nonNegative(seconds), delta)); }
+Action* moveTo(float seconds, Vec2 to) { return makeRef<MoveTo>(nonNegative(seconds), to); }
+Action* moveBy(float seconds, Vec2 delta) { return makeRef<MoveBy>(nonNegative(seconds), delta); }
 Action* scaleTo(float seconds, float s) { return scaleTo(seconds, s, s); }
 Action* scaleTo(float seconds, float sx, float sy) {
-  return autoreleased(new ScaleTo(nonNegative(seconds), sx, sy));
+  return makeRef<ScaleTo>(nonNegative(seconds), sx, sy);
 }
 Action* fadeTo(float seconds, uint8_t opacity) {
-  return autoreleased(new FadeTo(nonNegative(seconds), opacity));
+  return makeRef<FadeTo>(nonNegative(seconds), opacity);
 }
 Action* fadeIn(float seconds) { return fadeTo(seconds, 255); }
 Action* fadeOut(float seconds) { return fadeTo(seconds, 0); }
 Action* tintTo(float seconds, Color3 color) {
-  return autoreleased(new TintTo(nonNegative(seconds), color));
+  return makeRef<TintTo>(nonNegative(seconds), color);
 }
-Action* delay(float seconds) { return autoreleased(new Delay(nonNegative(seconds))); }
-Action* call(std::function<void()> fn) { return autoreleased(new Call(std::move(fn))); }
+Action* delay(float seconds) { return makeRef<Delay>(nonNegative(seconds)); }
+Action* call(std::function<void()> fn) { return makeRef<Call>(std::move(fn)); }
 
 }  // namespace act
 }  // namespace engine

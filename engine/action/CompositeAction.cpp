@@ -9,31 +9,19 @@ namespace engine {
 
 namespace {
 
-template <class T>
-T* autoreleased(T* a) {
-  a->autorelease();
-  return a;
-}
-
 // Holds its parts retained; null parts are dropped.
 class Composite : public Action {
  protected:
   explicit Composite(std::vector<Action*> parts) {
     for (Action* a : parts)
-      if (a) {
-        a->retain();
-        parts_.push_back(a);
-      }
-  }
-  ~Composite() override {
-    for (Action* a : parts_) a->release();
+      if (a) parts_.emplace_back(a);
   }
   std::vector<Action*> cloneParts() const {
     std::vector<Action*> copies;
-    for (Action* a : parts_) copies.push_back(a->clone());
+    for (const RefPtr<Action>& a : parts_) copies.push_back(a->clone());
     return copies;
   }
-  std::vector<Action*> parts_;
+  std::vector<RefPtr<Action>> parts_;
 };
 
 class Sequence : public Composite {
@@ -49,7 +37,7 @@ class Sequence : public Composite {
   void step(float dt) override {
     float left = dt;
     while (target_ && index_ < parts_.size()) {
-      Action* cur = parts_[index_];
+      Action* cur = parts_[index_].get();
       if (!currentStarted_) {
         cur->start(target_);
         currentStarted_ = true;
@@ -76,11 +64,11 @@ class Sequence : public Composite {
 
   float duration() const override {
     float sum = 0;
-    for (Action* a : parts_) sum += a->duration();
+    for (const RefPtr<Action>& a : parts_) sum += a->duration();
     return sum;
   }
 
-  Action* clone() const override { return autoreleased(new Sequence(cloneParts())); }
+  Action* clone() const override { return makeRef<Sequence>(cloneParts()); }
 
  private:
   size_t index_ = 0;
@@ -95,7 +83,7 @@ class Together : public Composite {
   void start(Node* target) override {
     Action::start(target);
     finished_.assign(parts_.size(), false);
-    for (Action* a : parts_) a->start(target);
+    for (const RefPtr<Action>& a : parts_) a->start(target);
   }
 
   void step(float dt) override {
@@ -123,11 +111,11 @@ class Together : public Composite {
 
   float duration() const override {
     float longest = 0;
-    for (Action* a : parts_) longest = std::max(longest, a->duration());
+    for (const RefPtr<Action>& a : parts_) longest = std::max(longest, a->duration());
     return longest;
   }
 
-  Action* clone() const override { return autoreleased(new Together(cloneParts())); }
+  Action* clone() const override { return makeRef<Together>(cloneParts()); }
 
  private:
   std::vector<bool> finished_;
@@ -147,7 +135,7 @@ class Repeat : public Composite {
 
   void step(float dt) override {
     if (parts_.empty()) return;
-    Action* inner = parts_[0];
+    Action* inner = parts_[0].get();
     float left = dt;
     while (target_ && !finishedAll()) {
       inner->step(left);
@@ -178,8 +166,8 @@ class Repeat : public Composite {
   }
 
   Action* clone() const override {
-    if (parts_.empty()) return autoreleased(new Repeat(nullptr, times_));
-    return autoreleased(new Repeat(parts_[0]->clone(), times_));
+    if (parts_.empty()) return makeRef<Repeat>(nullptr, times_);
+    return makeRef<Repeat>(parts_[0]->clone(), times_);
   }
 
  private:
@@ -194,10 +182,10 @@ class Repeat : public Composite {
 
 namespace act {
 
-Action* sequence(std::vector<Action*> steps) { return autoreleased(new Sequence(std::move(steps))); }
-Action* together(std::vector<Action*> parts) { return autoreleased(new Together(std::move(parts))); }
-Action* repeat(Action* inner, int times) { return autoreleased(new Repeat(inner, std::max(0, times))); }
-Action* forever(Action* inner) { return autoreleased(new Repeat(inner, -1)); }
+Action* sequence(std::vector<Action*> steps) { return makeRef<Sequence>(std::move(steps)); }
+Action* together(std::vector<Action*> parts) { return makeRef<Together>(std::move(parts)); }
+Action* repeat(Action* inner, int times) { return makeRef<Repeat>(inner, std::max(0, times)); }
+Action* forever(Action* inner) { return makeRef<Repeat>(inner, -1); }
 
 }  // namespace act
 }  // namespace engine

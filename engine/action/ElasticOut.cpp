@@ -18,10 +18,7 @@ float elasticOutCurve(float t, float period) {
 class ElasticOut : public TimedAction {
  public:
   ElasticOut(TimedAction* inner, float period)
-      : TimedAction(inner->duration()), inner_(inner), period_(period) {
-    inner_->retain();
-  }
-  ~ElasticOut() override { inner_->release(); }
+      : TimedAction(inner->duration()), inner_(inner), period_(period) {}
 
   void start(Node* target) override {
     TimedAction::start(target);
@@ -34,13 +31,11 @@ class ElasticOut : public TimedAction {
   }
   Action* clone() const override {
     auto* copy = static_cast<TimedAction*>(inner_->clone());
-    auto* a = new ElasticOut(copy, period_);
-    a->autorelease();
-    return a;
+    return makeRef<ElasticOut>(copy, period_);
   }
 
  private:
-  TimedAction* inner_;
+  RefPtr<TimedAction> inner_;
   float period_;
 };
 
@@ -52,9 +47,7 @@ Action* elasticOut(Action* inner, float period) {
   // Only something driven by progress can be eased.
   auto* timed = dynamic_cast<TimedAction*>(inner);
   if (!timed) return inner;
-  auto* a = new ElasticOut(timed, period);
-  a->autorelease();
-  return a;
+  return makeRef<ElasticOut>(timed, period);
 }
 
 }  // namespace act

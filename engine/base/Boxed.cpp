@@ -2,16 +2,8 @@
 
 namespace engine {
 
-IntBox* IntBox::create(int v) {
-  auto* b = new IntBox(v);
-  b->autorelease();
-  return b;
-}
+IntBox* IntBox::create(int v) { return makeRef<IntBox>(v); }
 
-StringBox* StringBox::create(std::string v) {
-  auto* b = new StringBox(std::move(v));
-  b->autorelease();
-  return b;
-}
+StringBox* StringBox::create(std::string v) { return makeRef<StringBox>(std::move(v)); }
 
 }  // namespace engine

@@ -14,6 +14,7 @@ class IntBox : public Ref {
 
  private:
   explicit IntBox(int v) : value_(v) {}
+  friend struct RefFactory;
   int value_;
 };
 
@@ -25,6 +26,7 @@ class StringBox : public Ref {
 
  private:
   explicit StringBox(std::string v) : value_(std::move(v)) {}
+  friend struct RefFactory;
   std::string value_;
 };
 

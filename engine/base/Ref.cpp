@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/base/PendingWork.h"
+
 namespace engine {
 
 Ref::~Ref() {
-  if (alive_) *alive_ = false;
+  if (!alive_) return;  // no handle was ever taken: nothing can wait on us
+  *alive_ = false;
+  PendingWork::cancelFor(this);
 }
 
 const std::shared_ptr<bool>& Ref::aliveFlag() {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -23,7 +24,8 @@ class Ref {
   int refCount() const { return refs_; }
 
   // A flag that turns false when this object dies; weak handles share it.
-  // Main thread only.
+  // Main thread only, unless the flag already exists (nodes make theirs at
+  // construction, so a handle to a live node may be taken on any thread).
   const std::shared_ptr<bool>& aliveFlag();
 
  private:
@@ -44,6 +46,24 @@ class ReleasePool {
  private:
   std::vector<Ref*> pending_;
 };
+
+// Plain reference-counted objects (values, textures, actions: no init step)
+// are made with their constructor's arguments and handed to the release
+// pool. Classes with a private constructor befriend RefFactory. Nodes use
+// makeNode (engine/scene/Node.h) instead.
+struct RefFactory {
+  template <class T, class... Args>
+  static T* make(Args&&... args) {
+    T* r = new T(std::forward<Args>(args)...);
+    r->autorelease();
+    return r;
+  }
+};
+
+template <class T, class... Args>
+T* makeRef(Args&&... args) {
+  return RefFactory::make<T>(std::forward<Args>(args)...);
+}
 
 // Owning smart pointer for our own code: retains on copy, releases on drop.
 template <class T>
@@ -78,12 +98,20 @@ class WeakRef {
   WeakRef(T* p) : p_(p) {  // NOLINT: implicit by design
     if (p_) alive_ = p_->aliveFlag();
   }
+  // A handle to a derived object is a handle to its base.
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  WeakRef(const WeakRef<U>& o) : p_(o.p_), alive_(o.alive_) {}  // NOLINT: implicit by design
   T* get() const { return alive_ && *alive_ ? p_ : nullptr; }
   bool expired() const { return get() == nullptr; }
   explicit operator bool() const { return get() != nullptr; }
   void reset() { p_ = nullptr; alive_.reset(); }
+  // The address the handle was made from, alive or not, for telling owners
+  // apart on any thread. Never dereferenced.
+  const void* identity() const { return p_; }
 
  private:
+  template <class U>
+  friend class WeakRef;
   T* p_ = nullptr;
   std::shared_ptr<bool> alive_;
 };

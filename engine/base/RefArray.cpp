@@ -4,11 +4,7 @@
 
 namespace engine {
 
-RefArray* RefArray::create() {
-  auto* a = new RefArray();
-  a->autorelease();
-  return a;
-}
+RefArray* RefArray::create() { return makeRef<RefArray>(); }
 
 RefArray::~RefArray() { clear(); }
 

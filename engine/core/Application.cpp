@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/core/Director.h"
+#include "engine/core/FrameClock.h"
 #include "engine/render/Backend.h"
 #include "engine/services/Audio.h"
 #include "engine/services/MainThreadQueue.h"
@@ -21,11 +22,17 @@ std::unique_ptr<Backend> makeBackend(const AppOptions& o) {
   return nullptr;
 }
 
+// "name: " before a failure line, when the application gave a name.
+std::string prefix(const AppOptions& o) { return o.programName.empty() ? "" : o.programName + ": "; }
+
+double secondsNow() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
 // Sleeps off what is left of the frame interval (real windows only).
-void paceFrame(Uint64 frameStart, float interval) {
-  const double spentMs = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) * 1000.0 /
-                         static_cast<double>(SDL_GetPerformanceFrequency());
-  const double leftMs = interval * 1000.0 - spentMs;
+void paceFrame(double frameStart, float interval) {
+  const double leftMs = (interval - (secondsNow() - frameStart)) * 1000.0;
   if (leftMs >= 1.0) SDL_Delay(static_cast<Uint32>(leftMs));
 }
 
@@ -34,10 +41,10 @@ void paceFrame(Uint64 frameStart, float interval) {
 int Application::run(const AppOptions& options) {
   std::unique_ptr<Backend> backend = makeBackend(options);
   if (!backend) {
-    std::fprintf(stderr, "kestrune: cannot start the '%s' backend\n", options.backend.c_str());
+    std::fprintf(stderr, "%scannot start the '%s' backend\n", prefix(options).c_str(), options.backend.c_str());
     return 2;
   }
-  const bool realTime = options.backend == "window";
+  const bool realTime = backend->realTime();
   // Only the real window makes sound; without a device the recording audio
   // stays and the game runs silent.
   if (realTime) Audio::openDevice();
@@ -54,17 +61,19 @@ int Application::run(const AppOptions& options) {
   }
 
   long frames = 0;
+  FrameClock clock;
   while (!director.ending() && (options.frames < 0 || frames < options.frames)) {
-    const Uint64 start = SDL_GetPerformanceCounter();
+    const double start = secondsNow();
     if (!director.backend()->pumpEvents(director)) break;
-    director.stepFrame(director.frameInterval());
+    director.stepFrame(realTime ? clock.next(start, director.frameInterval()) : director.frameInterval());
     ++frames;
     if (realTime) paceFrame(start, director.frameInterval());
   }
 
   int status = 0;
   if (!options.screenshot.empty() && !director.backend()->saveScreenshot(options.screenshot)) {
-    std::fprintf(stderr, "kestrune: cannot write the screenshot '%s'\n", options.screenshot.c_str());
+    std::fprintf(stderr, "%scannot write the screenshot '%s'\n", prefix(options).c_str(),
+                 options.screenshot.c_str());
     status = 1;
   }
   director.shutdown();

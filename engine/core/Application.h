@@ -9,7 +9,8 @@ struct AppOptions {
   Size size{800, 480};
   std::string backend = "window";  // window | surface | null
   bool fullscreen = false;
-  std::string title = "Kestrune";
+  std::string title;        // the window's title, from the application
+  std::string programName;  // prefixes the few lines printed on failure
   long frames = -1;                // stop after N frames; -1 runs until quit
   std::string screenshot;          // PNG written after the last frame
 };

@@ -56,21 +56,17 @@ void Director::runScene(Scene* scene) {
     replaceScene(scene);
     return;
   }
-  scene->retain();
   running_ = scene;
   running_->enterTree();
 }
 
 void Director::replaceScene(Scene* scene) {
-  if (!scene || scene == pending_) return;
-  if (scene == running_) {
+  if (!scene || scene == pending_.get()) return;
+  if (scene == running_.get()) {
     // Staying on the shown scene: keep it as it is, forget any other request.
-    if (pending_) pending_->release();
-    pending_ = nullptr;
+    pending_.reset();
     return;
   }
-  scene->retain();
-  if (pending_) pending_->release();
   pending_ = scene;
 }
 
@@ -90,19 +86,18 @@ void Director::stepFrame(float dt) {
 
 void Director::switchScene() {
   if (!pending_) return;
-  Scene* old = running_;
-  Scene* next = pending_;
-  running_ = nullptr;
-  pending_ = nullptr;
+  RefPtr<Scene> old = std::move(running_);
+  RefPtr<Scene> next = std::move(pending_);
   if (old) {
     old->exitTree();
     // Nothing of a scene that left should keep ticking if someone holds it.
     old->cleanup();
     // Like a removed node, the old scene lasts until the frame ends.
+    old->retain();
     old->autorelease();
   }
   touches_.prune();
-  running_ = next;  // takes over the pending reference
+  running_ = std::move(next);
   running_->enterTree();
 }
 
@@ -120,7 +115,7 @@ void Director::deliverInput() {
   for (const InputEvent& e : events) {
     switch (e.kind) {
       case InputEvent::Kind::TouchBegan:
-        if (running_) touches_.began(running_, e.point);
+        if (running_) touches_.began(running_.get(), e.point);
         break;
       case InputEvent::Kind::TouchMoved:
         touches_.moved(e.point);
@@ -132,7 +127,7 @@ void Director::deliverInput() {
         touches_.cancelled();
         break;
       case InputEvent::Kind::KeyReleased:
-        if (running_) deliverKey(running_, e.key);
+        if (running_) deliverKey(running_.get(), e.key);
         break;
       case InputEvent::Kind::Text:
         if (textTarget_) textTarget_->insertText(e.text);
@@ -162,7 +157,7 @@ void Director::deliverKey(Node* root, int code) {
 void Director::stepNodes(float dt) {
   if (!running_) return;
   std::vector<Node*>& nodes = stepList_;
-  collectRetained(running_, [](Node* n) { return n->running() && !n->paused(); }, nodes);
+  collectRetained(running_.get(), [](Node* n) { return n->running() && !n->paused(); }, nodes);
   for (Node* n : nodes)
     if (n->running() && !n->paused()) n->stepTimersAndActions(dt);
   releaseAll(nodes);
@@ -178,16 +173,11 @@ void Director::drawFrame() {
 }
 
 void Director::shutdown() {
-  if (pending_) {
-    pending_->release();
-    pending_ = nullptr;
-  }
+  pending_.reset();
   if (running_) {
-    Scene* old = running_;
-    running_ = nullptr;
+    RefPtr<Scene> old = std::move(running_);
     old->exitTree();
     old->cleanup();
-    old->release();
   }
   touches_.cancelled();
   input_.clear();

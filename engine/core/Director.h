@@ -36,7 +36,7 @@ class Director : public InputSink {
   void runScene(Scene* scene);
   // Takes effect at the start of the next frame.
   void replaceScene(Scene* scene);
-  Scene* runningScene() const { return running_; }
+  Scene* runningScene() const { return running_.get(); }
 
   // Stops / restarts timers, actions and the clock; input and drawing go on.
   void pause() { paused_ = true; }
@@ -83,8 +83,8 @@ class Director : public InputSink {
   std::unique_ptr<Backend> backend_;
   std::unique_ptr<Canvas> canvas_;
   float frameInterval_ = 1.0f / 60.0f;
-  Scene* running_ = nullptr;  // retained
-  Scene* pending_ = nullptr;  // retained
+  RefPtr<Scene> running_;
+  RefPtr<Scene> pending_;
   bool paused_ = false;
   bool ending_ = false;
   double time_ = 0;

@@ -76,13 +76,13 @@ Node* makeCaption(const std::string& text, float size) {
 
 }  // namespace
 
-DemoScene* DemoScene::create() { return makeNode<DemoScene>(); }
+DemoScene* DemoScene::create(const std::string& caption) { return makeNode<DemoScene>(caption); }
 
-bool DemoScene::init() {
+bool DemoScene::init(const std::string& caption) {
   if (!Scene::init()) return false;
   addBackdrop();
   addSprites();
-  addCaption();
+  addCaption(caption);
   addButton();
   return true;
 }
@@ -119,8 +119,8 @@ void DemoScene::addSprites() {
   }
 }
 
-void DemoScene::addCaption() {
-  Node* caption = makeCaption("Kestrune", 40);
+void DemoScene::addCaption(const std::string& text) {
+  Node* caption = text.empty() ? nullptr : makeCaption(text, 40);
   if (!caption) return;
   caption->setAnchor({0.5f, 0.5f});
   caption->setPosition(contentSize().width / 2, contentSize().height * 0.82f);

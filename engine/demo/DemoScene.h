@@ -1,7 +1,9 @@
 #pragma once
-// The engine's own small scene, shown by `kestrune --demo` and before the game
-// has anything of its own: generated sprites in motion, a caption when a font
-// can be read, and a button that makes the sprites hop.
+// The engine's own small scene, shown by the desktop program's --demo and
+// before a game has anything of its own: generated sprites in motion, the
+// application's caption when a font can be read, and a button that makes the
+// sprites hop.
+#include <string>
 #include <vector>
 
 #include "engine/scene/Scene.h"
@@ -15,8 +17,10 @@ class TtfLabel;
 
 class DemoScene : public Scene {
  public:
-  static DemoScene* create();  // autoreleased, or null
-  bool init() override;
+  // `caption` is the application's to give ("" shows none).
+  static DemoScene* create(const std::string& caption = "");  // autoreleased, or null
+  using Scene::init;
+  bool init(const std::string& caption);
 
   size_t spriteCount() const { return sprites_.size(); }
   Sprite* sprite(size_t index) const { return sprites_[index]; }
@@ -28,7 +32,7 @@ class DemoScene : public Scene {
  private:
   void addBackdrop();
   void addSprites();
-  void addCaption();
+  void addCaption(const std::string& text);
   void addButton();
   void hop();
 

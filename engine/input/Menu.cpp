@@ -8,13 +8,7 @@ namespace engine {
 // --- MenuItem ---------------------------------------------------------------
 
 MenuItem* MenuItem::create(Callback callback) {
-  auto* item = new MenuItem();
-  if (!item->initWithCallback(std::move(callback))) {
-    delete item;
-    return nullptr;
-  }
-  item->autorelease();
-  return item;
+  return makeNode<MenuItem>(&MenuItem::initWithCallback, std::move(callback));
 }
 
 bool MenuItem::initWithCallback(Callback callback) {
@@ -42,13 +36,8 @@ bool MenuItem::hitTest(Vec2 windowPoint) const {
 
 MenuItemSprite* MenuItemSprite::create(Node* normalNode, Node* selectedNode, Node* disabledNode,
                                        Callback callback) {
-  auto* item = new MenuItemSprite();
-  if (!item->initWithNodes(normalNode, selectedNode, disabledNode, std::move(callback))) {
-    delete item;
-    return nullptr;
-  }
-  item->autorelease();
-  return item;
+  return makeNode<MenuItemSprite>(&MenuItemSprite::initWithNodes, normalNode, selectedNode, disabledNode,
+                                  std::move(callback));
 }
 
 bool MenuItemSprite::initWithNodes(Node* normalNode, Node* selectedNode, Node* disabledNode,
@@ -108,13 +97,7 @@ void MenuItemSprite::unselected() {
 // --- MenuItemLabel -----------------------------------------------------------
 
 MenuItemLabel* MenuItemLabel::create(Node* label, Callback callback) {
-  auto* item = new MenuItemLabel();
-  if (!item->initWithNode(label, std::move(callback))) {
-    delete item;
-    return nullptr;
-  }
-  item->autorelease();
-  return item;
+  return makeNode<MenuItemLabel>(&MenuItemLabel::initWithNode, label, std::move(callback));
 }
 
 bool MenuItemLabel::initWithNode(Node* label, Callback callback) {
@@ -137,15 +120,7 @@ void MenuItemLabel::setEnabled(bool on) {
 
 // --- Menu ------------------------------------------------------------------------
 
-Menu* Menu::create() {
-  auto* menu = new Menu();
-  if (!menu->init()) {
-    delete menu;
-    return nullptr;
-  }
-  menu->autorelease();
-  return menu;
-}
+Menu* Menu::create() { return makeNode<Menu>(); }
 
 bool Menu::init() {
   setIgnoresAnchor(true);

@@ -30,6 +30,7 @@ class MenuItem : public Node {
 
  protected:
   MenuItem() = default;
+  friend struct NodeFactory;
 
  private:
   Callback callback_;
@@ -59,6 +60,7 @@ class MenuItemSprite : public MenuItem {
 
  protected:
   MenuItemSprite() = default;
+  friend struct NodeFactory;
 
  private:
   void replaceNode(Node*& slot, Node* node);
@@ -79,6 +81,7 @@ class MenuItemLabel : public MenuItem {
 
  protected:
   MenuItemLabel() = default;
+  friend struct NodeFactory;
 
  private:
   Node* label_ = nullptr;  // a child of this item
@@ -110,6 +113,7 @@ class Menu : public Node {
 
  protected:
   Menu() = default;
+  friend struct NodeFactory;
 
  private:
   bool shownOnScreen() const;

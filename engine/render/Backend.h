@@ -18,6 +18,9 @@ class Backend {
  public:
   virtual ~Backend() = default;
   virtual const char* name() const = 0;
+  // A real window on a real clock: frames step by the measured time and
+  // make sound. Headless backends step the fixed interval.
+  virtual bool realTime() const { return false; }
   virtual Size pixelSize() const = 0;
 
   // A texture holding the surface's pixels (the surface stays the caller's).

@@ -9,14 +9,12 @@ namespace engine {
 SpriteFrame* SpriteFrame::create(Texture* texture, Rect rect, bool rotated, Vec2 offset,
                                  Size originalSize) {
   if (!texture) return nullptr;
-  auto* f = new SpriteFrame();
-  texture->retain();
+  SpriteFrame* f = makeRef<SpriteFrame>();
   f->texture_ = texture;
   f->rect_ = rect;
   f->rotated_ = rotated;
   f->offset_ = offset;
   f->originalSize_ = originalSize;
-  f->autorelease();
   return f;
 }
 
@@ -26,9 +24,7 @@ SpriteFrame* SpriteFrame::createWhole(Texture* texture) {
   return create(texture, Rect({0, 0}, size), false, {0, 0}, size);
 }
 
-SpriteFrame::~SpriteFrame() {
-  if (texture_) texture_->release();
-}
+SpriteFrame::~SpriteFrame() = default;
 
 SpriteFrameCache& SpriteFrameCache::get() {
   // Never destroyed: frames hold textures, which must go before the backend.
@@ -72,12 +68,9 @@ bool SpriteFrameCache::addSheet(const std::string& plistPath) {
 
 void SpriteFrameCache::put(const std::string& name, SpriteFrame* frame, const std::string& sheet) {
   if (!frame) return;
-  frame->retain();
   auto it = frames_.find(name);
   if (it != frames_.end()) {
-    SpriteFrame* old = it->second.frame;
-    it->second = {frame, sheet};
-    old->release();
+    it->second = {frame, sheet};  // the old frame goes once the entry holds the new
   } else {
     frames_.emplace(name, Entry{frame, sheet});
   }
@@ -87,24 +80,22 @@ void SpriteFrameCache::add(const std::string& name, SpriteFrame* frame) { put(na
 
 SpriteFrame* SpriteFrameCache::find(const std::string& name) const {
   auto it = frames_.find(name);
-  return it == frames_.end() ? nullptr : it->second.frame;
+  return it == frames_.end() ? nullptr : it->second.frame.get();
 }
 
 void SpriteFrameCache::remove(const std::string& name) {
   auto it = frames_.find(name);
   if (it == frames_.end()) return;
-  SpriteFrame* frame = it->second.frame;
+  RefPtr<SpriteFrame> gone = std::move(it->second.frame);
   frames_.erase(it);
-  frame->release();
 }
 
 void SpriteFrameCache::removeSheet(const std::string& plistPath) {
   if (plistPath.empty()) return;
   for (auto it = frames_.begin(); it != frames_.end();) {
     if (it->second.sheet == plistPath) {
-      SpriteFrame* frame = it->second.frame;
+      RefPtr<SpriteFrame> gone = std::move(it->second.frame);
       it = frames_.erase(it);
-      frame->release();
     } else {
       ++it;
     }
@@ -113,8 +104,7 @@ void SpriteFrameCache::removeSheet(const std::string& plistPath) {
 
 void SpriteFrameCache::clear() {
   auto old = std::move(frames_);
-  frames_.clear();
-  for (auto& [name, entry] : old) entry.frame->release();
+  frames_.clear();  // the frames go with `old`, once the cache is consistent
 }
 
 size_t SpriteFrameCache::count() const { return frames_.size(); }

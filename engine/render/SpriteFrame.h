@@ -4,10 +4,9 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
-
-class Texture;
 
 // A rectangle of a texture, as a sheet describes it.
 class SpriteFrame : public Ref {
@@ -21,7 +20,7 @@ class SpriteFrame : public Ref {
   static SpriteFrame* createWhole(Texture* texture);  // the full texture
   ~SpriteFrame() override;
 
-  Texture* texture() const { return texture_; }
+  Texture* texture() const { return texture_.get(); }
   Rect rect() const { return rect_; }
   bool rotated() const { return rotated_; }
   Vec2 offset() const { return offset_; }
@@ -29,7 +28,8 @@ class SpriteFrame : public Ref {
 
  private:
   SpriteFrame() = default;
-  Texture* texture_ = nullptr;  // retained
+  friend struct RefFactory;
+  RefPtr<Texture> texture_;
   Rect rect_;
   bool rotated_ = false;
   Vec2 offset_;
@@ -54,7 +54,7 @@ class SpriteFrameCache {
   SpriteFrameCache() = default;
   void put(const std::string& name, SpriteFrame* frame, const std::string& sheet);
   struct Entry {
-    SpriteFrame* frame;  // retained
+    RefPtr<SpriteFrame> frame;
     std::string sheet;   // the sheet that added it; "" when added by hand
   };
   std::unordered_map<std::string, Entry> frames_;

@@ -33,9 +33,7 @@ SDL_Surface* decodeImage(const std::string& bytes) {
 // Without a backend (pure logic tests) a texture keeps only its size.
 Texture* makeTexture(SDL_Surface* surface, const std::string& label) {
   if (Backend* b = Director::get().backend()) return b->createTexture(surface, label);
-  auto* t = new Texture(surface->w, surface->h, nullptr, label);
-  t->autorelease();
-  return t;
+  return makeRef<Texture>(surface->w, surface->h, nullptr, label);
 }
 
 }  // namespace
@@ -43,7 +41,7 @@ Texture* makeTexture(SDL_Surface* surface, const std::string& label) {
 Texture* TextureCache::load(const std::string& path) {
   std::string full = FileSystem::get().resolve(path);
   if (full.empty()) return nullptr;
-  if (auto it = textures_.find(full); it != textures_.end()) return it->second;
+  if (auto it = textures_.find(full); it != textures_.end()) return it->second.get();
   std::string bytes;
   if (!FileSystem::readAbsolute(full, bytes) || bytes.empty()) return nullptr;
   SDL_Surface* surface = decodeImage(bytes);
@@ -51,7 +49,6 @@ Texture* TextureCache::load(const std::string& path) {
   Texture* t = makeTexture(surface, path);
   SDL_FreeSurface(surface);
   if (!t) return nullptr;
-  t->retain();
   textures_[full] = t;
   return t;
 }
@@ -61,7 +58,7 @@ Texture* TextureCache::fromSurface(SDL_Surface* surface, const std::string& labe
   return makeTexture(surface, label);
 }
 
-std::unordered_map<std::string, Texture*>::iterator TextureCache::lookup(const std::string& path) {
+std::unordered_map<std::string, RefPtr<Texture>>::iterator TextureCache::lookup(const std::string& path) {
   std::string full = FileSystem::get().resolve(path);
   if (!full.empty()) {
     if (auto it = textures_.find(full); it != textures_.end()) return it;
@@ -75,21 +72,19 @@ std::unordered_map<std::string, Texture*>::iterator TextureCache::lookup(const s
 
 Texture* TextureCache::find(const std::string& path) const {
   auto it = const_cast<TextureCache*>(this)->lookup(path);
-  return it == textures_.end() ? nullptr : it->second;
+  return it == textures_.end() ? nullptr : it->second.get();
 }
 
 void TextureCache::remove(const std::string& path) {
   auto it = lookup(path);
   if (it == textures_.end()) return;
-  Texture* t = it->second;
+  RefPtr<Texture> gone = std::move(it->second);
   textures_.erase(it);
-  t->release();
 }
 
 void TextureCache::clear() {
   auto old = std::move(textures_);
-  textures_.clear();
-  for (auto& [key, t] : old) t->release();
+  textures_.clear();  // the textures go with `old`, once the cache is consistent
 }
 
 size_t TextureCache::count() const { return textures_.size(); }

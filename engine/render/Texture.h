@@ -43,8 +43,8 @@ class TextureCache {
 
  private:
   TextureCache() = default;
-  std::unordered_map<std::string, Texture*>::iterator lookup(const std::string& path);
-  std::unordered_map<std::string, Texture*> textures_;  // by resolved path, retained
+  std::unordered_map<std::string, RefPtr<Texture>>::iterator lookup(const std::string& path);
+  std::unordered_map<std::string, RefPtr<Texture>> textures_;  // by resolved path
 };
 
 }  // namespace engine

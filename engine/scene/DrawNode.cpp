@@ -6,15 +6,7 @@
 
 namespace engine {
 
-DrawNode* DrawNode::create() {
-  auto* n = new DrawNode();
-  if (!n->init()) {
-    delete n;
-    return nullptr;
-  }
-  n->autorelease();
-  return n;
-}
+DrawNode* DrawNode::create() { return makeNode<DrawNode>(); }
 
 void DrawNode::drawPolygon(const std::vector<Vec2>& points, Color4 fill) {
   if (points.size() < 3) return;
@@ -64,26 +56,14 @@ void DrawNode::draw(Canvas& canvas, const Affine& world, uint8_t opacity) {
 }
 
 ClippingNode* ClippingNode::create(Node* stencil) {
-  auto* n = new ClippingNode();
-  if (!n->init()) {
-    delete n;
-    return nullptr;
-  }
-  n->setStencil(stencil);
-  n->autorelease();
+  ClippingNode* n = makeNode<ClippingNode>();
+  if (n) n->setStencil(stencil);
   return n;
 }
 
-ClippingNode::~ClippingNode() {
-  if (stencil_) stencil_->release();
-}
+ClippingNode::~ClippingNode() = default;
 
-void ClippingNode::setStencil(Node* stencil) {
-  if (stencil == stencil_) return;
-  if (stencil) stencil->retain();
-  if (stencil_) stencil_->release();
-  stencil_ = stencil;
-}
+void ClippingNode::setStencil(Node* stencil) { stencil_ = stencil; }
 
 namespace {
 
@@ -98,7 +78,7 @@ Rect stencilShape(Node* stencil) {
 
 Rect ClippingNode::clipRect() const {
   if (!stencil_) return {};
-  return (worldTransform() * stencil_->localTransform()).applyToRect(stencilShape(stencil_));
+  return (worldTransform() * stencil_->localTransform()).applyToRect(stencilShape(stencil_.get()));
 }
 
 void ClippingNode::visit(Canvas& canvas, const Affine& parentWorld, uint8_t parentOpacity) {
@@ -108,7 +88,7 @@ void ClippingNode::visit(Canvas& canvas, const Affine& parentWorld, uint8_t pare
     return;
   }
   Affine world = parentWorld * localTransform();
-  canvas.pushClip((world * stencil_->localTransform()).applyToRect(stencilShape(stencil_)));
+  canvas.pushClip((world * stencil_->localTransform()).applyToRect(stencilShape(stencil_.get())));
   Node::visit(canvas, parentWorld, parentOpacity);
   canvas.popClip();
 }

@@ -18,6 +18,7 @@ class DrawNode : public Node {
 
  protected:
   DrawNode() = default;
+  friend struct NodeFactory;
 
  private:
   struct Polygon {
@@ -33,16 +34,17 @@ class ClippingNode : public Node {
   static ClippingNode* create(Node* stencil = nullptr);
   ~ClippingNode() override;
   void setStencil(Node* stencil);  // retained; not drawn
-  Node* stencil() const { return stencil_; }
+  Node* stencil() const { return stencil_.get(); }
   // The clip rectangle in window space (empty when there is no stencil).
   Rect clipRect() const;
   void visit(Canvas& canvas, const Affine& parentWorld, uint8_t parentOpacity) override;
 
  protected:
   ClippingNode() = default;
+  friend struct NodeFactory;
 
  private:
-  Node* stencil_ = nullptr;
+  RefPtr<Node> stencil_;
 };
 
 }  // namespace engine

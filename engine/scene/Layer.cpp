@@ -20,13 +20,7 @@ ColorLayer* ColorLayer::create(Color4 c) {
 }
 
 ColorLayer* ColorLayer::create(Color4 c, float w, float h) {
-  auto* layer = new ColorLayer();
-  if (!layer->initWith(c, w, h)) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return makeNode<ColorLayer>(&ColorLayer::initWith, c, w, h);
 }
 
 bool ColorLayer::initWith(Color4 c, float w, float h) {

@@ -20,6 +20,7 @@ class ColorLayer : public Layer {
 
  protected:
   ColorLayer() = default;
+  friend struct NodeFactory;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/action/Action.h"
+#include "engine/base/PendingWork.h"
 
 namespace engine {
 
@@ -25,17 +26,11 @@ uint8_t mulOpacity(uint8_t a, uint8_t b) { return static_cast<uint8_t>(a * b / 2
 
 }  // namespace
 
-Node::Node() = default;
+// The flag exists from the start, so a handle to a live node may be taken on
+// any thread (a post from a worker) without racing its lazy creation.
+Node::Node() { aliveFlag(); }
 
-Node* Node::create() {
-  auto* n = new Node();
-  if (!n->init()) {
-    delete n;
-    return nullptr;
-  }
-  n->autorelease();
-  return n;
-}
+Node* Node::create() { return makeNode<Node>(); }
 
 Node::~Node() {
   for (Node* c : children_) {
@@ -236,6 +231,8 @@ void Node::cleanup() {
   retain();
   stopAllActions();
   unscheduleAll();
+  // Requests made on its behalf go with its timers (owners are keyed as Ref).
+  PendingWork::cancelFor(static_cast<const Ref*>(this));
   {
     ChildSnapshot snap(children_);
     for (Node* c : snap.nodes)

@@ -15,6 +15,8 @@ struct Touch;
 
 inline constexpr int kNoTag = -1;
 
+struct NodeFactory;
+
 class Node : public Ref {
  public:
   static Node* create();  // autoreleased, or null
@@ -25,12 +27,15 @@ class Node : public Ref {
 
   // --- transform -------------------------------------------------------
   Vec2 position() const { return position_; }
-  void setPosition(Vec2 p) { position_ = p; }
-  void setPosition(float x, float y) { position_ = {x, y}; }
+  // Every change of position comes through here: the other setters, move
+  // actions and layout helpers alike. Nodes that react to moves override it
+  // and call the base.
+  virtual void setPosition(Vec2 p) { position_ = p; }
+  void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
   float x() const { return position_.x; }
   float y() const { return position_.y; }
-  void setX(float v) { position_.x = v; }
-  void setY(float v) { position_.y = v; }
+  void setX(float v) { setPosition(Vec2{v, position_.y}); }
+  void setY(float v) { setPosition(Vec2{position_.x, v}); }
 
   // Normalised (0..1) point of the content that sits at `position`.
   Vec2 anchor() const { return anchor_; }
@@ -173,6 +178,7 @@ class Node : public Ref {
 
  protected:
   Node();
+  friend struct NodeFactory;
 
  private:
   void sortChildren();
@@ -207,7 +213,8 @@ class Node : public Ref {
 
 // The one way nodes are made: `new T()`, then `init(args...)`, then
 // autorelease; null when init fails. Classes with a protected constructor
-// befriend NodeFactory.
+// befriend NodeFactory. A class whose init step has another name passes it
+// first: makeNode<ColorLayer>(&ColorLayer::initWith, colour, w, h).
 struct NodeFactory {
   template <class T, class... Args>
   static T* make(Args&&... args) {
@@ -219,11 +226,26 @@ struct NodeFactory {
     n->autorelease();
     return n;
   }
+  template <class T, class U, class... Params, class... Args>
+  static T* makeWith(bool (U::*step)(Params...), Args&&... args) {
+    T* n = new T();
+    if (!(n->*step)(std::forward<Args>(args)...)) {
+      delete n;
+      return nullptr;
+    }
+    n->autorelease();
+    return n;
+  }
 };
 
 template <class T, class... Args>
 T* makeNode(Args&&... args) {
   return NodeFactory::make<T>(std::forward<Args>(args)...);
+}
+
+template <class T, class U, class... Params, class... Args>
+T* makeNode(bool (U::*step)(Params...), Args&&... args) {
+  return NodeFactory::makeWith<T>(step, std::forward<Args>(args)...);
 }
 
 }  // namespace engine

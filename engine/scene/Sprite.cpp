@@ -8,32 +8,13 @@ namespace engine {
 
 Sprite::Sprite() { setAnchor({0.5f, 0.5f}); }
 
-Sprite::~Sprite() {
-  if (frame_) frame_->release();
-}
+Sprite::~Sprite() = default;
 
-namespace {
-
-Sprite* finish(Sprite* s, bool ok) {
-  if (!ok) {
-    delete s;
-    return nullptr;
-  }
-  s->autorelease();
-  return s;
-}
-
-}  // namespace
-
-Sprite* Sprite::create() {
-  auto* s = new Sprite();
-  return finish(s, s->init());
-}
+Sprite* Sprite::create() { return makeNode<Sprite>(); }
 
 Sprite* Sprite::createWithFrame(SpriteFrame* frame) {
   if (!frame) return nullptr;
-  auto* s = new Sprite();
-  return finish(s, s->init() && s->initWithFrame(frame));
+  return makeNode<Sprite>(&Sprite::initWithFrame, frame);
 }
 
 Sprite* Sprite::createWithFrameName(const std::string& frameName) {
@@ -51,9 +32,7 @@ bool Sprite::initWithFrame(SpriteFrame* frame) {
 }
 
 void Sprite::setFrame(SpriteFrame* frame) {
-  if (frame == frame_) return;
-  if (frame) frame->retain();
-  if (frame_) frame_->release();
+  if (frame == frame_.get()) return;
   frame_ = frame;
   if (frame_) setContentSize(frame_->originalSize());
 }

@@ -1,11 +1,11 @@
 #pragma once
 #include <string>
 
+#include "engine/render/SpriteFrame.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
-class SpriteFrame;
 class Texture;
 
 // Shows one sprite frame (or a whole image). Content size is the frame's
@@ -22,16 +22,17 @@ class Sprite : public Node {
   // Re-points the sprite to another frame (texture and rectangle).
   void setFrame(SpriteFrame* frame);
   bool setFrame(const std::string& frameName);  // false (unchanged) if unknown
-  SpriteFrame* frame() const { return frame_; }
+  SpriteFrame* frame() const { return frame_.get(); }
   Texture* texture() const;
 
   void draw(Canvas& canvas, const Affine& world, uint8_t opacity) override;
 
  protected:
   Sprite();  // anchor (0.5, 0.5), no frame
+  friend struct NodeFactory;
 
  private:
-  SpriteFrame* frame_ = nullptr;  // retained
+  RefPtr<SpriteFrame> frame_;
 };
 
 }  // namespace engine

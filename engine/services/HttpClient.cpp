@@ -7,15 +7,25 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/base/PendingWork.h"
 #include "engine/services/MainThreadQueue.h"
 
 namespace engine {
 
 namespace {
 
+// What an owned request shares between the main thread and the worker.
+struct Ticket {
+  explicit Ticket(WeakRef<Ref> o) : owner(std::move(o)), ownerId(owner.identity()) {}
+  WeakRef<Ref> owner;  // turned back into the object on the main thread only
+  const void* ownerId;
+  std::atomic<bool> cancelled{false};
+};
+
 struct Transfer {
   HttpRequest request;
   HttpClient::Completion done;
+  std::shared_ptr<Ticket> ticket;  // null for requests without an owner
   HttpResponse response;
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
@@ -65,6 +75,7 @@ bool buildHeaders(Transfer& t) {
 struct HttpClient::Worker {
   std::mutex mutex;
   std::vector<std::unique_ptr<Transfer>> incoming;  // guarded by mutex
+  std::vector<std::shared_ptr<Ticket>> owned;       // guarded by mutex; not yet completed
   bool stopping = false;                            // guarded by mutex
   std::thread thread;                               // started by the first send
   std::vector<std::unique_ptr<Transfer>> active;    // the worker's own while it runs
@@ -89,6 +100,7 @@ struct HttpClient::Worker {
         fresh.swap(incoming);
       }
       for (auto& t : fresh) start(std::move(t));
+      dropCancelled();
       int running = 0;
       curl_multi_perform(multi, &running);
       collectFinished();
@@ -96,8 +108,24 @@ struct HttpClient::Worker {
     }
   }
 
+  static bool cancelled(const Transfer& t) { return t.ticket && t.ticket->cancelled; }
+
+  void dropCancelled() {
+    for (size_t i = 0; i < active.size();) {
+      if (!cancelled(*active[i])) {
+        ++i;
+        continue;
+      }
+      std::unique_ptr<Transfer> t = std::move(active[i]);
+      active.erase(active.begin() + static_cast<long>(i));
+      curl_multi_remove_handle(multi, t->easy);
+      complete(std::move(t), "cancelled");
+    }
+  }
+
   void start(std::unique_ptr<Transfer> t) {
     t->response.tag = t->request.tag;
+    if (cancelled(*t)) return complete(std::move(t), "cancelled");
     t->easy = curl_easy_init();
     if (!t->easy) return complete(std::move(t), "out of memory");
     if (!buildHeaders(*t)) return complete(std::move(t), "invalid header");
@@ -153,15 +181,22 @@ struct HttpClient::Worker {
   }
 
   // Hands the response to the main thread; the completion function travels
-  // with it so that it is destroyed there too.
+  // with it so that it is destroyed there too, even when it is dropped.
   void complete(std::unique_ptr<Transfer> t, const std::string& error) {
     t->response.error = error;
     if (!error.empty()) t->response.success = false;
+    if (t->ticket) {
+      std::lock_guard<std::mutex> lock(mutex);
+      owned.erase(std::remove(owned.begin(), owned.end(), t->ticket), owned.end());
+    }
     --inFlight;  // first, so a completion never sees its own request counted
-    MainThreadQueue::get().post(
-        [alive = alive, done = std::move(t->done), response = std::move(t->response)] {
-          if (*alive && done) done(response);
-        });
+    MainThreadQueue::get().post([alive = alive, done = std::move(t->done),
+                                 response = std::move(t->response), ticket = t->ticket] {
+      if (!*alive || !done) return;
+      if (ticket && (ticket->cancelled || !ticket->owner.get())) return;
+      done(response);
+    });
+    if (t->ticket) PendingWork::ended();
   }
 };
 
@@ -177,9 +212,14 @@ HttpClient::HttpClient() {
   // static client at exit.
   MainThreadQueue::get();
   worker_ = std::make_unique<Worker>();
+  canceller_ = PendingWork::addCanceller(
+      [this](const void* owner) { cancel(static_cast<const Ref*>(owner)); });
 }
 
-HttpClient::~HttpClient() { shutdown(); }
+HttpClient::~HttpClient() {
+  PendingWork::removeCanceller(canceller_);
+  shutdown();
+}
 
 void HttpClient::setDefaultTimeouts(long connectMs, long totalMs) {
   if (connectMs > 0) worker_->connectTimeoutMs = connectMs;
@@ -187,15 +227,24 @@ void HttpClient::setDefaultTimeouts(long connectMs, long totalMs) {
 }
 
 bool HttpClient::send(HttpRequest request, Completion done) {
+  return send(std::move(request), WeakRef<Ref>(), std::move(done));
+}
+
+bool HttpClient::send(HttpRequest request, WeakRef<Ref> owner, Completion done) {
   Worker& w = *worker_;
   if (!w.multi) return false;
   auto t = std::make_unique<Transfer>();
   t->request = std::move(request);
   t->done = std::move(done);
+  if (owner.identity()) t->ticket = std::make_shared<Ticket>(std::move(owner));
   {
     std::lock_guard<std::mutex> lock(w.mutex);
     if (w.stopping) return false;
     ++w.inFlight;
+    if (t->ticket) {
+      w.owned.push_back(t->ticket);
+      PendingWork::began();
+    }
     w.incoming.push_back(std::move(t));
     if (!w.thread.joinable()) w.thread = std::thread([&w] { w.run(); });
   }
@@ -204,6 +253,21 @@ bool HttpClient::send(HttpRequest request, Completion done) {
 }
 
 size_t HttpClient::inFlight() const { return worker_->inFlight; }
+
+void HttpClient::cancel(const Ref* owner) {
+  Worker& w = *worker_;
+  if (!owner) return;
+  bool any = false;
+  {
+    std::lock_guard<std::mutex> lock(w.mutex);
+    for (auto& ticket : w.owned) {
+      if (ticket->ownerId != owner) continue;
+      ticket->cancelled = true;
+      any = true;
+    }
+  }
+  if (any && w.multi) curl_multi_wakeup(w.multi);
+}
 
 void HttpClient::shutdown() {
   Worker& w = *worker_;
@@ -215,9 +279,15 @@ void HttpClient::shutdown() {
   if (w.multi) curl_multi_wakeup(w.multi);
   if (w.thread.joinable()) w.thread.join();
   // The worker is gone: abort what it left behind, here.
-  for (auto& t : w.active) curl_multi_remove_handle(w.multi, t->easy);
+  for (auto& t : w.active) {
+    curl_multi_remove_handle(w.multi, t->easy);
+    if (t->ticket) PendingWork::ended();
+  }
+  for (auto& t : w.incoming)
+    if (t->ticket) PendingWork::ended();
   w.active.clear();
   w.incoming.clear();
+  w.owned.clear();
   w.inFlight = 0;
 }
 

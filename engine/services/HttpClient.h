@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/Ref.h"
+
 namespace engine {
 
 struct HttpRequest {
@@ -55,6 +57,12 @@ class HttpClient {
   // response. False (and `done` never runs) once the client is shut down.
   // Callable from any thread.
   bool send(HttpRequest request, Completion done);
+  // The same on behalf of `owner` (a handle taken on the main thread): the
+  // completion is dropped once the owner has died, and the owner's end (or a
+  // node's cleanup) aborts what is still in flight for it.
+  bool send(HttpRequest request, WeakRef<Ref> owner, Completion done);
+  // Main thread: aborts the requests of `owner`; their completions never run.
+  void cancel(const Ref* owner);
   // Requests sent whose response has not reached the main-thread queue yet.
   size_t inFlight() const;
 
@@ -66,6 +74,7 @@ class HttpClient {
  private:
   struct Worker;
   std::unique_ptr<Worker> worker_;
+  int canceller_ = 0;
 };
 
 }  // namespace engine

@@ -13,7 +13,13 @@ namespace engine {
 
 namespace {
 
-const std::string kHeader = "kestrune-store 1\n";
+// The application names the format; the first line is "<name> 1".
+std::string& formatName() {
+  static std::string name = "store";
+  return name;
+}
+
+std::string headerLine() { return formatName() + " 1\n"; }
 const std::string kSumTag = "sum ";
 constexpr size_t kSumDigits = 16;
 constexpr int kMaxAsideNames = 1000;
@@ -129,8 +135,10 @@ KeyValueStore& KeyValueStore::get() {
   return store;
 }
 
+void KeyValueStore::setFormatName(const std::string& name) { formatName() = name; }
+
 std::string KeyValueStore::encode(const std::map<std::string, std::string>& values) {
-  std::string out = kHeader;
+  std::string out = headerLine();
   for (const auto& [key, value] : values) {
     appendField(out, 'k', key);
     appendField(out, 'v', value);
@@ -141,9 +149,10 @@ std::string KeyValueStore::encode(const std::map<std::string, std::string>& valu
 }
 
 bool KeyValueStore::decode(const std::string& bytes, std::map<std::string, std::string>& values) {
-  if (bytes.compare(0, kHeader.size(), kHeader) != 0) return false;
+  const std::string header = headerLine();
+  if (bytes.compare(0, header.size(), header) != 0) return false;
   std::map<std::string, std::string> read;
-  size_t pos = kHeader.size();
+  size_t pos = header.size();
   while (bytes.compare(pos, kSumTag.size(), kSumTag) != 0) {
     std::string key, value;
     if (!readField(bytes, pos, 'k', key) || !readField(bytes, pos, 'v', value)) return false;

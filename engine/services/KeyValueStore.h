@@ -4,7 +4,7 @@
 // renamed over the old one). A damaged file reads as an empty store and is
 // moved aside (renamed "<file>.corrupt-<n>") rather than overwritten.
 //
-// File layout: a "kestrune-store 1" line, then per key "k <length>\n<bytes>\n"
+// File layout: a "<format name> 1" line, then per key "k <length>\n<bytes>\n"
 // and "v <length>\n<bytes>\n", then "sum <16 hex digits>\n", the FNV-1a 64
 // hash of everything before that line.
 #include <map>
@@ -15,6 +15,10 @@ namespace engine {
 class KeyValueStore {
  public:
   static KeyValueStore& get();
+  // The name on the file's first line ("store" unless the application
+  // names its own); set before the first open. Files of another name read
+  // as damaged.
+  static void setFormatName(const std::string& name);
 
   // Reads `filePath` (absent = empty store). False when a damaged file had
   // to be moved aside.

@@ -9,12 +9,25 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/Ref.h"
+
 namespace engine {
 
 class MainThreadQueue {
  public:
   static MainThreadQueue& get();
   void post(std::function<void()> fn);
+  // Posts work for an object: only the handle travels, and `fn` runs with
+  // the object if it is still alive when the post is due, else it is
+  // dropped. The handle is taken on the main thread (or is a node's, alive
+  // while posting); `fn` carries plain data and is destroyed on the main
+  // thread.
+  template <class T>
+  void postFor(const WeakRef<T>& target, std::function<void(T*)> fn) {
+    post([target, fn = std::move(fn)] {
+      if (T* object = target.get()) fn(object);
+    });
+  }
   // Runs what was queued before this call (main thread; the director calls it).
   void drain();
   size_t pending() const;

@@ -9,15 +9,7 @@
 
 namespace engine {
 
-Label* Label::create() {
-  auto* label = new Label();
-  if (!label->init()) {
-    delete label;
-    return nullptr;
-  }
-  label->autorelease();
-  return label;
-}
+Label* Label::create() { return makeNode<Label>(); }
 
 Label* Label::create(const std::string& fntPath, const std::string& text, float width,
                      TextAlign align) {
@@ -31,7 +23,6 @@ Label* Label::createWithFont(BitmapFont* font, const std::string& text, float wi
   Label* label = create();
   if (!label) return nullptr;
   label->font_ = font;
-  font->retain();
   label->text_ = text;
   label->width_ = std::max(0.0f, width);
   label->align_ = align;
@@ -39,9 +30,7 @@ Label* Label::createWithFont(BitmapFont* font, const std::string& text, float wi
   return label;
 }
 
-Label::~Label() {
-  if (font_) font_->release();
-}
+Label::~Label() = default;
 
 bool Label::init() {
   setAnchor({0.5f, 0.5f});
@@ -56,9 +45,7 @@ bool Label::setFontFile(const std::string& fntPath) {
 }
 
 void Label::setFont(BitmapFont* font) {
-  if (font == font_) return;
-  if (font) font->retain();
-  if (font_) font_->release();
+  if (font == font_.get()) return;
   font_ = font;
   if (font_ && fontSize_ > 0) fontScale_ = fontSize_ / static_cast<float>(font_->data().size);
   layout();

@@ -6,11 +6,11 @@
 
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
+#include "engine/text/BitmapFont.h"
 #include "engine/text/TextLayout.h"
 
 namespace engine {
 
-class BitmapFont;
 
 class Label : public Node {
  public:
@@ -28,7 +28,7 @@ class Label : public Node {
   // text; false and unchanged when it cannot be read.
   bool setFontFile(const std::string& fntPath);
   void setFont(BitmapFont* font);
-  BitmapFont* font() const { return font_; }
+  BitmapFont* font() const { return font_.get(); }
 
   void setString(const std::string& text);
   const std::string& string() const { return text_; }
@@ -51,6 +51,7 @@ class Label : public Node {
 
  protected:
   Label() = default;
+  friend struct NodeFactory;
 
  private:
   struct Quad {
@@ -61,7 +62,7 @@ class Label : public Node {
   void layout();
   std::u32string printable(const std::u32string& text) const;
 
-  BitmapFont* font_ = nullptr;  // retained
+  RefPtr<BitmapFont> font_;
   std::string text_;
   float width_ = 0;
   TextAlign align_ = TextAlign::Left;

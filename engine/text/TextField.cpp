@@ -8,15 +8,14 @@ namespace engine {
 
 TextField* TextField::create(const std::string& placeholder, const std::string& fontPath,
                              float fontSize) {
-  auto* field = new TextField();
-  field->placeholder_ = placeholder;
-  if (!field->initWithFont(fontPath, fontSize)) {
-    delete field;
-    return nullptr;
-  }
-  field->refresh();
-  field->autorelease();
-  return field;
+  return makeNode<TextField>(placeholder, fontPath, fontSize);
+}
+
+bool TextField::init(const std::string& placeholder, const std::string& fontPath, float fontSize) {
+  placeholder_ = placeholder;
+  if (!initWithFont(fontPath, fontSize)) return false;
+  refresh();
+  return true;
 }
 
 // The director holds a plain pointer to its text target, and the keyboard

@@ -37,6 +37,9 @@ class TextField : public TtfLabel {
 
  protected:
   TextField() = default;
+  friend struct NodeFactory;
+  using TtfLabel::init;
+  bool init(const std::string& placeholder, const std::string& fontPath, float fontSize);
   Color3 drawColor() const override;
 
  private:

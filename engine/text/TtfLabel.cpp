@@ -35,16 +35,15 @@ std::u32string cleanText(const std::string& text) {
 
 TtfLabel* TtfLabel::create(const std::string& text, const std::string& fontPath, float fontSize,
                            float width, TextAlign align) {
-  auto* label = new TtfLabel();
-  label->width_ = std::max(0.0f, width);
-  label->align_ = align;
-  label->shown_ = text;
-  if (!label->initWithFont(fontPath, fontSize)) {
-    delete label;
-    return nullptr;
-  }
-  label->autorelease();
-  return label;
+  return makeNode<TtfLabel>(text, fontPath, fontSize, width, align);
+}
+
+bool TtfLabel::init(const std::string& text, const std::string& fontPath, float fontSize, float width,
+                    TextAlign align) {
+  width_ = std::max(0.0f, width);
+  align_ = align;
+  shown_ = text;
+  return initWithFont(fontPath, fontSize);
 }
 
 TtfLabel::~TtfLabel() {

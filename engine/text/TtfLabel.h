@@ -39,6 +39,10 @@ class TtfLabel : public Node {
 
  protected:
   TtfLabel() = default;
+  friend struct NodeFactory;
+  using Node::init;
+  bool init(const std::string& text, const std::string& fontPath, float fontSize, float width,
+            TextAlign align);
   // What is on screen; subclasses may show something other than string().
   void show(const std::string& text);
   const std::string& shownText() const { return shown_; }

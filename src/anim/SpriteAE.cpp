@@ -16,17 +16,10 @@ constexpr double kMaxSteps = 1 << 24;
 }  // namespace
 
 SpriteAE* SpriteAE::createAE(AEAnime* anime, float duration) {
-  SpriteAE* sprite = new SpriteAE();
-  if (!sprite->init() || !sprite->initAE(anime, duration)) {
-    sprite->release();
-    return nullptr;
-  }
-  sprite->autorelease();
-  return sprite;
+  return engine::makeNode<SpriteAE>(&SpriteAE::initAE, anime, duration);
 }
 
 SpriteAE::~SpriteAE() {
-  if (elementSprites_) elementSprites_->release();
   delete listener_;
 }
 
@@ -36,7 +29,6 @@ bool SpriteAE::initAE(AEAnime* anime, float duration) {
   anime_ = anime;
   setContentSize(anime->size());
   elementSprites_ = engine::RefArray::create();
-  elementSprites_->retain();
   for (AEElement* element : anime->elements()) {
     SpriteAEElement* part = SpriteAEElement::createAE(element);
     if (!part) return false;

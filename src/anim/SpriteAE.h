@@ -56,13 +56,14 @@ class SpriteAE : public engine::Sprite {
   int loopCount() const { return loopCount_; }
   int total() const { return total_; }
   float elapsed() const { return elapsed_; }
-  engine::RefArray* elementSprites() const { return elementSprites_; }
+  engine::RefArray* elementSprites() const { return elementSprites_.get(); }
 
   // One step of the 60 Hz timer.
   void tick(float dt);
 
  protected:
   SpriteAE() = default;
+  friend struct engine::NodeFactory;
 
  private:
   float elapsed_ = 0;
@@ -72,7 +73,7 @@ class SpriteAE : public engine::Sprite {
   float frameTime_ = 0;
   int loopCount_ = 0;
   int total_ = 0;
-  engine::RefArray* elementSprites_ = nullptr;  // retained
+  engine::RefPtr<engine::RefArray> elementSprites_;
   Listener* listener_ = nullptr;                // owned
 };
 

@@ -18,18 +18,10 @@ uint8_t lowByteOpacity(int opacity, float factor) {
 }  // namespace
 
 SpriteAEElement* SpriteAEElement::createAE(AEElement* element) {
-  SpriteAEElement* sprite = new SpriteAEElement();
-  if (!sprite->initAE(element)) {
-    sprite->release();
-    return nullptr;
-  }
-  sprite->autorelease();
-  return sprite;
+  return engine::makeNode<SpriteAEElement>(&SpriteAEElement::initAE, element);
 }
 
-SpriteAEElement::~SpriteAEElement() {
-  if (childSprites_) childSprites_->release();
-}
+SpriteAEElement::~SpriteAEElement() = default;
 
 bool SpriteAEElement::initAE(AEElement* element) {
   if (!element || !init()) return false;
@@ -37,7 +29,6 @@ bool SpriteAEElement::initAE(AEElement* element) {
   if (!frame || !initWithFrame(frame)) return false;
   frames_ = element->frames();
   childSprites_ = engine::RefArray::create();
-  childSprites_->retain();
   const std::vector<AEElement*>* children = element->elements();
   if (!children) return true;
   for (size_t i = children->size(); i-- > 0;) {

@@ -29,15 +29,16 @@ class SpriteAEElement : public engine::Sprite {
   // Also passed on to every child part.
   void opacityParent(float factor);
 
-  engine::RefArray* childSprites() const { return childSprites_; }
+  engine::RefArray* childSprites() const { return childSprites_.get(); }
 
  private:
   SpriteAEElement() = default;
+  friend struct engine::NodeFactory;
   void convertFrame(AEFrame& frame, float parentHeight) const;
   SpriteAEElement* childAt(size_t i) const;
 
   float opacityParent_ = 1.0f;
-  engine::RefArray* childSprites_ = nullptr;  // retained
+  engine::RefPtr<engine::RefArray> childSprites_;
   std::vector<AEFrame*>* frames_ = nullptr;   // the document's, not owned
 };
 

@@ -14,5 +14,6 @@ class SpriteAEExt : public quorvane::SpriteAE {
 
  private:
   SpriteAEExt() = default;
+  friend struct engine::NodeFactory;
   engine::Ref* objAttach_ = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "engine/demo/DemoScene.h"
 #include "engine/services/FileSystem.h"
 #include "engine/services/KeyValueStore.h"
+#include "screens/HomeScene.h"
 
 namespace fs = std::filesystem;
 
@@ -48,7 +49,7 @@ std::string findAssets(const CommandLine& cmd) {
 class DemoApp : public engine::Application {
  public:
   bool launched() override {
-    engine::DemoScene* scene = engine::DemoScene::create();
+    engine::DemoScene* scene = engine::DemoScene::create("Kestrune");
     if (!scene) return false;
     engine::Director::get().runScene(scene);
     return true;
@@ -60,6 +61,7 @@ class DemoApp : public engine::Application {
 int main(int argc, char** argv) {
   CommandLine cmd = parseCommandLine(argc, argv);
   if (!cmd.error.empty()) return fail(cmd.error);
+  cmd.app.programName = "kestrune";
   if (cmd.help) {
     std::fputs(commandLineUsage(), stdout);
     return 0;
@@ -72,6 +74,7 @@ int main(int argc, char** argv) {
   engine::FileSystem::get().setSearchRoots({assets});
   if (cmd.seed >= 0) quorvane::Utility::seedRandom(cmd.seed);
   if (cmd.demo) {
+    cmd.app.title = "Kestrune";
     DemoApp demo;
     return demo.run(cmd.app);
   }
@@ -86,6 +89,7 @@ int main(int argc, char** argv) {
     return fail("cannot write saves to '" + dataDir + "'");
   }
   // A damaged save is moved aside by the store and the game starts afresh.
+  engine::KeyValueStore::setFormatName("kestrune-store");
   engine::KeyValueStore::get().open(dataDir + "/kestrune.store");
 
   auto& deployment = quorvane::DeploymentSettings::shared();
@@ -96,6 +100,6 @@ int main(int argc, char** argv) {
   }
 
   cmd.app.title = AppDelegate::kWindowTitle;
-  AppDelegate app;
+  AppDelegate app([] { return HomeScene::create(); });
   return app.run(cmd.app);
 }

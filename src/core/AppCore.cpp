@@ -10,6 +10,8 @@
 #include "engine/services/Audio.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/MainThreadQueue.h"
+#include "gamescreen/TutorialManager.h"
+#include "online/GameAnalyticsCom.h"
 #include "online/GameServer.h"
 
 namespace quorvane {
@@ -29,25 +31,35 @@ bool sceneRunning() { return engine::Director::get().runningScene() != nullptr; 
 
 // Hands `call` to the main thread. It is dropped if no scene is running when
 // it is posted (checked on the main thread only, where the director lives) or
-// when it is due. On the main thread the target is retained until the call
-// has run, so a node released in between is never called; `data` is
-// retained either way and released after the call, run or dropped.
-void postToMain(engine::Node* target, std::function<void()> call, engine::Ref* data = nullptr) {
+// when it is due, and if its target has died by then. On the main thread the
+// target is retained until the call has run, so a node released in between
+// is still called; from another thread only the handle travels and no count
+// is touched there. `data` is kept until the call has run or is dropped, and
+// let go on the main thread.
+void postToMain(const engine::WeakRef<engine::Node>& target, std::function<void(engine::Node*)> call,
+                engine::Ref* data = nullptr) {
   engine::MainThreadQueue& queue = engine::MainThreadQueue::get();
   const bool onMain = queue.onMainThread();
   if (onMain && !sceneRunning()) return;
-  if (onMain) target->retain();
-  if (data) data->retain();
-  queue.post([target, call = std::move(call), data, onMain] {
-    if (sceneRunning()) call();
-    if (data) data->release();
-    if (onMain) target->release();
-  });
+  engine::RefPtr<engine::Node> keep;
+  engine::RefPtr<engine::Ref> held;
+  if (onMain) {
+    keep = target.get();
+    held = data;
+  } else {
+    held = engine::RefPtr<engine::Ref>::adopt(data);
+  }
+  queue.postFor<engine::Node>(
+      target, [keep = std::move(keep), held = std::move(held), call = std::move(call)](engine::Node* node) {
+        if (sceneRunning()) call(node);
+      });
 }
 
 }  // namespace
 
 AppCore* AppCore::create() { return engine::makeNode<AppCore>(); }
+
+bool AppCore::tutorialStepShowing() { return Tutorials.currentStep() != nullptr; }
 
 AppCore::~AppCore() {
   delete loading_;
@@ -119,19 +131,52 @@ void AppCore::callListener_GL_Thread(int tag, void* data) {
   call_GL_Thread(listener->obj(), listener->callBackND(), data);
 }
 
+void AppCore::callListener_GL_Thread(int tag, engine::Ref* data) {
+  Listener* listener = getListener(tag);
+  if (!listener) return;
+  call_GL_Thread(listener->obj(), listener->callBackND(), data);
+}
+
 void AppCore::call_GL_Thread(engine::Node* target, CallBack fn) {
-  if (!target || !fn) return;
-  postToMain(target, [target, fn] { (target->*fn)(); });
+  call_GL_Thread(engine::WeakRef<engine::Node>(target), fn);
 }
 
 void AppCore::call_GL_Thread(engine::Node* target, CallBackND fn, void* data) {
-  if (!target || !fn) return;
-  postToMain(target, [target, fn, data] { (target->*fn)(target, data); });
+  call_GL_Thread(engine::WeakRef<engine::Node>(target), fn, data);
 }
 
 void AppCore::call_GL_Thread(engine::Node* target, CallBackND fn, engine::Ref* data) {
-  if (!target || !fn) return;
-  postToMain(target, [target, fn, data] { (target->*fn)(target, data); }, data);
+  call_GL_Thread(engine::WeakRef<engine::Node>(target), fn, data);
+}
+
+void AppCore::call_GL_Thread(const engine::WeakRef<engine::Node>& target, CallBack fn) {
+  if (!target.identity() || !fn) return;
+  postToMain(target, [fn](engine::Node* node) { (node->*fn)(); });
+}
+
+void AppCore::call_GL_Thread(const engine::WeakRef<engine::Node>& target, CallBackND fn, void* data) {
+  if (!target.identity() || !fn) return;
+  postToMain(target, [fn, data](engine::Node* node) { (node->*fn)(node, data); });
+}
+
+void AppCore::call_GL_Thread(const engine::WeakRef<engine::Node>& target, CallBackND fn,
+                             engine::Ref* data) {
+  if (!target.identity() || !fn) {
+    // A reference handed over from another thread is let go on the main thread.
+    if (data && !engine::MainThreadQueue::get().onMainThread())
+      engine::MainThreadQueue::get().post([held = engine::RefPtr<engine::Ref>::adopt(data)] {});
+    return;
+  }
+  postToMain(target, [fn, data](engine::Node* node) { (node->*fn)(node, data); }, data);
+}
+
+void AppCore::post_GL_Thread(std::function<void()> fn) {
+  if (!fn) return;
+  engine::MainThreadQueue& queue = engine::MainThreadQueue::get();
+  if (queue.onMainThread() && !sceneRunning()) return;
+  queue.post([fn = std::move(fn)] {
+    if (sceneRunning()) fn();
+  });
 }
 
 void AppCore::loadConfigOnline() {

@@ -2,6 +2,7 @@
 // The core singleton: owns the shared services as static members, runs their
 // start-up in a fixed order, keeps the tagged callback registry and brings
 // work from other threads onto the main thread.
+#include <functional>
 #include <vector>
 
 #include "core/AppSetting.h"
@@ -9,10 +10,11 @@
 #include "core/Listener.h"
 #include "core/SoundManager.h"
 #include "engine/scene/Node.h"
-#include "gamescreen/TutorialManager.h"
-#include "online/GameAnalyticsCom.h"
 
+// Built by AppCore.cpp; include their headers where they are used.
+class GameAnalyticsCom;
 class GameServer;
+class TutorialManager;
 
 namespace quorvane {
 
@@ -40,6 +42,9 @@ class AppCore : public engine::Node {
   virtual void stPause();
   virtual void stResume();
 
+  // True while a tutorial step is showing (Tutorials has a current step).
+  static bool tutorialStepShowing();
+
   void initComplete(int bits) { initMask_ |= bits; }
   bool isInitCompleted() const { return (initMask_ & kInitResources) != 0; }
   int initMask() const { return initMask_; }
@@ -61,12 +66,30 @@ class AppCore : public engine::Node {
 
   // Main thread: posts the node-and-data callback of the listener under `tag`.
   void callListener_GL_Thread(int tag, void* data);
+  // The same, keeping `data` retained until the call has run (or is dropped).
+  void callListener_GL_Thread(int tag, engine::Ref* data);
   // Any thread: the call runs on the main thread during a following frame,
-  // and is dropped if no scene is running by then.
+  // and is dropped if no scene is running by then. A post made on the main
+  // thread keeps its target alive until it has run. A post from another
+  // thread holds only a handle: it is dropped if the target has died by
+  // then, and the target must be alive while the post is made (the core, or
+  // pass a handle taken on the main thread).
   void call_GL_Thread(engine::Node* target, CallBack fn);
   void call_GL_Thread(engine::Node* target, CallBackND fn, void* data);
-  // Keeps `data` retained until the posted call has run.
+  void call_GL_Thread(const engine::WeakRef<engine::Node>& target, CallBack fn);
+  void call_GL_Thread(const engine::WeakRef<engine::Node>& target, CallBackND fn, void* data);
+  // Keeps `data` alive until the posted call has run or is dropped. On the
+  // main thread it retains `data`; from another thread it takes over the
+  // caller's one reference (an object made there, never autoreleased and
+  // never shown to the main thread), so no count is touched off the main
+  // thread while the main thread may use the object.
   void call_GL_Thread(engine::Node* target, CallBackND fn, engine::Ref* data);
+  void call_GL_Thread(const engine::WeakRef<engine::Node>& target, CallBackND fn,
+                      engine::Ref* data);
+  // Any thread: runs `fn` on the main thread during a following frame if a
+  // scene is running then. Carry plain data (numbers, text, handles) and
+  // build objects inside `fn`, on the main thread.
+  void post_GL_Thread(std::function<void()> fn);
 
   // Online configuration requests; they never hold up the start.
   void loadConfigOnline();

@@ -8,9 +8,10 @@
 
 using quorvane::AppCore;
 
+AppDelegate::AppDelegate(QuorvaneScene::NextScene home) : home_(std::move(home)) {}
+
 AppDelegate::~AppDelegate() {
-  if (core_) core_->release();
-  core_ = nullptr;
+  core_.reset();  // the core first, then the audio it may still use
   engine::Audio::shutdown();
 }
 
@@ -19,12 +20,8 @@ bool AppDelegate::launched() {
   // The window already exists (the backend made it with kWindowTitle), and
   // the engine draws no statistics overlay.
   director.setFrameInterval(1.0f / 60.0f);
-  AppCore* core = AppCore::create();
-  if (core) {
-    core->retain();
-    if (core_) core_->release();
-    core_ = core;
-  }
+  if (AppCore* core = AppCore::create()) core_ = core;
+  QuorvaneScene::nextScene(home_);
   director.runScene(QuorvaneScene::createScene());
   return true;
 }

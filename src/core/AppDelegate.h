@@ -1,6 +1,7 @@
 #pragma once
 // The engine's application: launches the core and the loading scene, and
 // passes background and foreground on to the core.
+#include "core/QuorvaneScene.h"
 #include "engine/core/Application.h"
 
 namespace quorvane {
@@ -11,7 +12,8 @@ class AppDelegate : public engine::Application {
  public:
   static constexpr const char* kWindowTitle = "Kestrune Game";
 
-  AppDelegate() = default;
+  // `home` makes the scene that follows the loading scene.
+  explicit AppDelegate(QuorvaneScene::NextScene home);
   ~AppDelegate() override;
   AppDelegate(const AppDelegate&) = delete;
   AppDelegate& operator=(const AppDelegate&) = delete;
@@ -23,8 +25,9 @@ class AppDelegate : public engine::Application {
   // Ends the main loop, which closes the app.
   static void closeApp();
 
-  quorvane::AppCore* core() const { return core_; }
+  quorvane::AppCore* core() const { return core_.get(); }
 
  private:
-  quorvane::AppCore* core_ = nullptr;  // retained
+  engine::RefPtr<quorvane::AppCore> core_;
+  QuorvaneScene::NextScene home_;
 };

@@ -1,5 +1,7 @@
 #include "core/DeploymentSettings.h"
 
+#include <memory>
+
 #include "core/Utility.h"
 #include "engine/services/FileSystem.h"
 #include "xml/XmlParser.h"
@@ -31,10 +33,9 @@ bool DeploymentSettings::loadAsset(const std::string& relativePath) {
 
 bool DeploymentSettings::loadText(const std::string& xml) {
   values_.clear();
-  XmlNode* root = XmlParser::parseText(xml);
+  const std::unique_ptr<XmlNode> root(XmlParser::parseText(xml));
   if (!root) return false;
   for (XmlNode* entry : *root->childs()) values_[entry->name()] = Utility::trim(entry->content());
-  delete root;
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "core/LanguageManager.h"
 
+#include <memory>
+
 #include "core/AppCore.h"
 #include "xml/XmlParser.h"
 
@@ -23,10 +25,9 @@ bool LanguageManager::langCode(const std::string& code) {
 
 bool LanguageManager::load(const std::string& code) {
   release();
-  XmlNode* root = XmlParser::parseFile(fileFor(code));
+  const std::unique_ptr<XmlNode> root(XmlParser::parseFile(fileFor(code)));
   if (!root) return false;
   for (XmlNode* entry : *root->childs()) items_.emplace(entry->name(), entry->content());  // first wins
-  delete root;
   return true;
 }
 

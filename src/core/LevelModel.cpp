@@ -5,10 +5,9 @@
 #include "core/Utility.h"
 
 LevelModel* LevelModel::create(int level, long score) {
-  auto* model = new LevelModel;
+  LevelModel* model = engine::makeRef<LevelModel>();
   model->level_ = level;
   model->score_ = score;
-  model->autorelease();
   return model;
 }
 

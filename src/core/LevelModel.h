@@ -18,6 +18,7 @@ class LevelModel : public engine::Ref {
 
  private:
   LevelModel() = default;
+  friend struct engine::RefFactory;
   int level_ = 0;
   long score_ = 0;
 };

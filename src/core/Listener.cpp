@@ -2,22 +2,16 @@
 
 namespace quorvane {
 
-Listener::~Listener() {
-  if (component_) component_->release();
-}
+Listener::~Listener() = default;
 
-void Listener::component(engine::Ref* c) {
-  if (c) c->retain();
-  if (component_) component_->release();
-  component_ = c;
-}
+void Listener::component(engine::Ref* c) { component_ = c; }
 
 void Listener::doCallBackO(engine::Ref* obj) const {
-  if (target_ && callBackO_) (target_->*callBackO_)(obj);
+  if (engine::Node* target = target_.get(); target && callBackO_) (target->*callBackO_)(obj);
 }
 
 void Listener::doCallBackND(engine::Node* node, void* data) const {
-  if (target_ && callBackND_) (target_->*callBackND_)(node, data);
+  if (engine::Node* target = target_.get(); target && callBackND_) (target->*callBackND_)(node, data);
 }
 
 }  // namespace quorvane

@@ -39,13 +39,14 @@ class Listener {
 
   int tagId() const { return tag_; }
   void tagId(int tag) { tag_ = tag; }
-  engine::Node* obj() const { return target_; }
+  // Null once the target has died.
+  engine::Node* obj() const { return target_.get(); }
   void obj(engine::Node* target) { target_ = target; }
   CallBackO callBackO() const { return callBackO_; }
   void callBackO(CallBackO fn) { callBackO_ = fn; }
   CallBackND callBackND() const { return callBackND_; }
   void callBackND(CallBackND fn) { callBackND_ = fn; }
-  engine::Ref* component() const { return component_; }
+  engine::Ref* component() const { return component_.get(); }
   // Retains the new component and releases the previous one.
   void component(engine::Ref* c);
 
@@ -55,10 +56,10 @@ class Listener {
 
  private:
   int tag_ = 0;
-  engine::Node* target_ = nullptr;
+  engine::WeakRef<engine::Node> target_;  // main thread only
   CallBackO callBackO_ = nullptr;
   CallBackND callBackND_ = nullptr;
-  engine::Ref* component_ = nullptr;
+  engine::RefPtr<engine::Ref> component_;
 };
 
 }  // namespace quorvane

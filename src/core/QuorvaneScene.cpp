@@ -7,10 +7,20 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/Audio.h"
-#include "screens/HomeScene.h"
 
 using quorvane::AppCore;
 using quorvane::ScreenSolution;
+
+namespace {
+
+QuorvaneScene::NextScene& nextSceneMaker() {
+  static QuorvaneScene::NextScene make;
+  return make;
+}
+
+}  // namespace
+
+void QuorvaneScene::nextScene(NextScene make) { nextSceneMaker() = std::move(make); }
 
 engine::Scene* QuorvaneScene::createScene() {
   engine::Scene* scene = engine::Scene::create();
@@ -86,7 +96,8 @@ void QuorvaneScene::finishLoading() {
   AppCore* core = AppCore::current();
   if (core && core->isInitCompleted()) {
     block_->stopAllActions();
-    if (engine::Scene* home = HomeScene::create()) engine::Director::get().replaceScene(home);
+    const NextScene& make = nextSceneMaker();
+    if (engine::Scene* home = make ? make() : nullptr) engine::Director::get().replaceScene(home);
     return;
   }
   block_->setX(logo_->boundingBox().minX());

@@ -1,7 +1,10 @@
 #pragma once
 // The loading scene: the logo with a block sweeping along a track under it
 // while the sprite sheets load. At the end of a sweep, or at a tap, it hands
-// over to the home scene once loading is done.
+// over to the home scene once loading is done. The application says what
+// the home scene is: the core never names a screen.
+#include <functional>
+
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -13,6 +16,11 @@ class QuorvaneScene : public engine::ColorLayer {
   // An empty scene holding the loading layer.
   static engine::Scene* createScene();
   static QuorvaneScene* create();
+
+  // Makes the scene shown once loading is done (the home scene); set by the
+  // application before the loading scene runs. Without one, it stays.
+  using NextScene = std::function<engine::Scene*()>;
+  static void nextScene(NextScene make);
 
   bool init() override;
   void onEnterDone() override;

@@ -1,5 +1,5 @@
 #include "game/FoxSprite.h"
 
 FoxSprite* FoxSprite::create() {
-  return static_cast<FoxSprite*>(finishCreate(new FoxSprite(), kFox));
+  return engine::makeNode<FoxSprite>(kFox);
 }

@@ -8,4 +8,5 @@ class FoxSprite : public GameSprite {
 
  private:
   FoxSprite() = default;
+  friend struct engine::NodeFactory;
 };

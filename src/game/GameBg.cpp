@@ -21,7 +21,6 @@ int GameBg::_sizeCell = 80;
 
 namespace {
 
-constexpr const char* kKindNames[GameBg::kKinds] = {"fox", "duck", "rabbit", "wolf", "bear", "hunter"};
 constexpr const char* kWaterTimer = "GameBg.water";
 constexpr float kDesignCell = 80.0f;
 
@@ -42,18 +41,12 @@ const XmlNode::Childs& childrenOf(XmlNode* node) {
 
 GameBg::GameBg() {
   cells_ = engine::RefArray::create();
-  cells_->retain();
   specialBg_ = engine::RefArray::create();
-  specialBg_->retain();
 }
 
 GameBg* GameBg::create() { return engine::makeNode<GameBg>(); }
 
-GameBg::~GameBg() {
-  releaseMapSprite(true);
-  specialBg_->release();
-  cells_->release();
-}
+GameBg::~GameBg() { releaseMapSprite(true); }
 
 bool GameBg::init() {
   if (!engine::Layer::init()) return false;
@@ -63,20 +56,6 @@ bool GameBg::init() {
   mapSprites_ = new int*[kKinds]();
   schedule(kWaterTimer, [this](float dt) { updateSprite(dt); }, kWaterInterval);
   return true;
-}
-
-// --- names --------------------------------------------------------------
-
-int GameBg::kindOf(const std::string& name) {
-  for (int k = 0; k < kKinds; ++k) {
-    if (name == kKindNames[k]) return k;
-  }
-  return -1;
-}
-
-bool GameBg::isSpecialName(const std::string& name) {
-  return name == "hole.psd" || name == "trap.psd" || name == WaterBg::WaterAni1[0] ||
-         name == WaterBg::WaterAni2[0] || name == WaterBg::WaterAni3[0] || name == WaterBg::WaterAni4[0];
 }
 
 // --- loading --------------------------------------------------------------
@@ -151,10 +130,10 @@ void GameBg::xml2SpecialBg(XmlNode* node) {
   if (!node) return;
   const std::string& name = node->name();
   MatrixElement cell = convertUI2GL(node->getAttrString("pos", "0,0").c_str());
-  if (name == "hole.psd") {
+  if (name == LevelSchema::kHole) {
     MatrixElement link = convertUI2GL(node->getAttrString("link", "0,0").c_str());
     addSpecial(node, HoleBg::create(name.c_str(), cell, link), cell);
-  } else if (name == "trap.psd") {
+  } else if (name == LevelSchema::kTrap) {
     addSpecial(node, TrapBg::create(name.c_str(), cell), cell);
   } else if (isSpecialName(name)) {
     addSpecial(node, WaterBg::create(name.c_str(), cell), cell);

@@ -9,6 +9,7 @@
 #include "engine/base/RefArray.h"
 #include "engine/scene/Layer.h"
 #include "game/GameBgCell.h"
+#include "game/LevelSchema.h"
 #include "game/MatrixElement.h"
 #include "xml/XmlNode.h"
 
@@ -21,7 +22,7 @@ class GameBg : public engine::Layer {
   using XmlNode = quorvane::XmlNode;
 
   // Actor kinds: 0 fox, 1 duck, 2 rabbit, 3 wolf, 4 bear, 5 hunter.
-  static constexpr int kKinds = 6;
+  static constexpr int kKinds = LevelSchema::kKinds;
   static constexpr float kWaterInterval = 0.2f;
 
   static GameBg* create();  // autoreleased, or null
@@ -30,10 +31,10 @@ class GameBg : public engine::Layer {
 
   // --- names of the level document ------------------------------------
   // Actor kind of "fox" ... "hunter", or -1.
-  static int kindOf(const std::string& name);
+  static int kindOf(const std::string& name) { return LevelSchema::kindOf(name); }
   // The kind a "map" child stands for: unknown names count as the fox's.
-  static int kindOfGrid(const std::string& name) { return kindOf(name) < 0 ? 0 : kindOf(name); }
-  static bool isSpecialName(const std::string& name);
+  static int kindOfGrid(const std::string& name) { return LevelSchema::kindOfGrid(name); }
+  static bool isSpecialName(const std::string& name) { return LevelSchema::isSpecialName(name); }
 
   // --- loading ----------------------------------------------------------
   void setViewSize(SizeF size) { rcView_.size = size; }
@@ -69,12 +70,12 @@ class GameBg : public engine::Layer {
   // Null outside the grid.
   GameBgCell* getCell(int c, int r) const;
   GameBgCell* getCell(const MatrixElement* cell) const;
-  engine::RefArray* cells() const { return cells_; }
+  engine::RefArray* cells() const { return cells_.get(); }
 
   // --- play ---------------------------------------------------------------
   virtual RectF getRcView() const { return rcView_; }
   // HoleBg, TrapBg and WaterBg in document order.
-  virtual engine::RefArray* specialBg() const { return specialBg_; }
+  virtual engine::RefArray* specialBg() const { return specialBg_.get(); }
   // Entry k: the grid of kind k (null when the level has none), indexed by
   // matrix2Index.
   virtual int** mapSprites() const { return mapSprites_; }
@@ -110,8 +111,8 @@ class GameBg : public engine::Layer {
   static int _sizeCell;
 
   RectF rcView_{0, 0, 1, 1};
-  engine::RefArray* cells_ = nullptr;      // retained
-  engine::RefArray* specialBg_ = nullptr;  // retained
+  engine::RefPtr<engine::RefArray> cells_;
+  engine::RefPtr<engine::RefArray> specialBg_;
   int** mapSprites_ = nullptr;             // owned, kKinds entries
   size_t gridLength_[kKinds] = {};
 };

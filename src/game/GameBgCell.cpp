@@ -1,18 +1,20 @@
 #include "game/GameBgCell.h"
 
+#include "game/LevelSchema.h"
+
 GameBgCell* GameBgCell::create() { return engine::makeNode<GameBgCell>(); }
 
 void GameBgCell::applyTransform(engine::Node* sprite, int trans) {
   // Checked in this order: an odd code is a quarter turn whatever else it holds.
-  if (trans & 1) {
+  if (trans & LevelSchema::kTransQuarter) {
     sprite->setRotation(90);
-  } else if (trans == 2) {
+  } else if (trans == LevelSchema::kTransHalf) {
     sprite->setRotation(180);
-  } else if (trans == 4) {
+  } else if (trans == LevelSchema::kTransThreeQuarters) {
     sprite->setRotation(270);
-  } else if (trans == 16) {
+  } else if (trans == LevelSchema::kTransMirrorX) {
     sprite->setScaleX(-sprite->scaleX());
-  } else if (trans == 32) {
+  } else if (trans == LevelSchema::kTransMirrorY) {
     sprite->setScaleY(-sprite->scaleY());
   }
 }

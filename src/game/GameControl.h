@@ -43,6 +43,7 @@ class GameControl : public quorvane::GameBase {
 
   static GameControl* create(GameLayer* screen);  // autoreleased, or null
   ~GameControl() override;
+  using quorvane::GameBase::init;
   bool init() override;
 
   // Builds the level; false (and nothing playing) when the document is
@@ -61,10 +62,10 @@ class GameControl : public quorvane::GameBase {
   GameSprite* fox() const { return fox_; }
   GameBg* map() const { return map_; }
   GameLayer* screen() const { return screen_; }
-  engine::RefArray* sprites() const { return sprites_; }
-  engine::RefArray* bullets() const { return bullets_; }
-  engine::RefArray* navs() const { return navs_; }
-  engine::RefArray* keepAlive() const { return keepAlive_; }
+  engine::RefArray* sprites() const { return sprites_.get(); }
+  engine::RefArray* bullets() const { return bullets_.get(); }
+  engine::RefArray* navs() const { return navs_.get(); }
+  engine::RefArray* keepAlive() const { return keepAlive_.get(); }
   PointF getFoxPostion() const;
   MatrixElement getFoxInMatrix() const;
   MatrixElement getMatrix(const PointF* p) const;
@@ -79,7 +80,7 @@ class GameControl : public quorvane::GameBase {
   bool setTimeExpand();
   void setViewCenter(PointF p);
   // Moving the controller also culls the world.
-  void setPosition(PointF p);
+  void setPosition(PointF p) override;
   void setPosition(float x, float y) { setPosition(PointF(x, y)); }
   void onExit() override;
 
@@ -142,6 +143,8 @@ class GameControl : public quorvane::GameBase {
   friend struct engine::NodeFactory;
 
  private:
+  // The screen first, then init(): the one the factory calls.
+  bool init(GameLayer* screen);
   bool buildActors(quorvane::XmlNode* spriteNode);
   GameSprite* createActor(quorvane::XmlNode* node);
   void startTimers();
@@ -156,7 +159,7 @@ class GameControl : public quorvane::GameBase {
   // Counts the remaining actors without `leaving`, which is on its way out.
   void checkAvailableAnimal(GameSprite* leaving);
 
-  engine::RefArray* keepAlive_ = nullptr;  // retained
+  engine::RefPtr<engine::RefArray> keepAlive_;
   GameProfile* profile_ = nullptr;         // owned
   float downTotalTime_ = 0;
   float downItemTime_ = 0;
@@ -164,9 +167,9 @@ class GameControl : public quorvane::GameBase {
   long coins_ = 0;
   bool noTarget_ = false;
   GameSprite* fox_ = nullptr;              // in sprites_
-  engine::RefArray* sprites_ = nullptr;    // retained
-  engine::RefArray* bullets_ = nullptr;    // retained
-  engine::RefArray* navs_ = nullptr;       // retained
+  engine::RefPtr<engine::RefArray> sprites_;
+  engine::RefPtr<engine::RefArray> bullets_;
+  engine::RefPtr<engine::RefArray> navs_;
   GameBg* map_ = nullptr;                  // a child
   GameLayer* screen_ = nullptr;            // not retained
   bool invalidShown_ = false;

@@ -24,24 +24,30 @@ struct KindTable {
 };
 
 const KindTable& kindTable(int typeId) {
+  using R = GameRules;
   static const KindTable kinds[] = {
-      {{{0, "f_dung.aep.sprite"}, {2, "f_chay.aep.sprite"}, {6, "f_gai.aep.sprite"},
-        {7, "f_nam.aep.sprite"}, {3, "f_ngoi.aep.sprite"}},
+      {{{R::kStateIdle, "f_dung.aep.sprite"}, {R::kStateRun, "f_chay.aep.sprite"},
+        {R::kStateScratch, "f_gai.aep.sprite"}, {R::kStateLie, "f_nam.aep.sprite"},
+        {R::kStateSit, "f_ngoi.aep.sprite"}},
        30, 20},
-      {{{0, "d_dung.aep.sprite"}, {2, "d_chay.aep.sprite"}, {1, "d_di.aep.sprite"},
-        {5, "d_an.aep.sprite"}, {4, "d_nam.aep.sprite"}},
+      {{{R::kStateIdle, "d_dung.aep.sprite"}, {R::kStateRun, "d_chay.aep.sprite"},
+        {R::kStateWalk, "d_di.aep.sprite"}, {R::kStateEat, "d_an.aep.sprite"},
+        {R::kStateRest, "d_nam.aep.sprite"}},
        20, 20},
-      {{{0, "r_dung.aep.sprite"}, {2, "r_chay.aep.sprite"}, {1, "r_di.aep.sprite"},
-        {4, "r_nam.aep.sprite"}},
+      {{{R::kStateIdle, "r_dung.aep.sprite"}, {R::kStateRun, "r_chay.aep.sprite"},
+        {R::kStateWalk, "r_di.aep.sprite"}, {R::kStateRest, "r_nam.aep.sprite"}},
        20, 20},
-      {{{0, "w_dung.aep.sprite"}, {2, "w_chay.aep.sprite"}, {1, "w_di.aep.sprite"},
-        {8, "w_hu.aep.sprite"}, {9, "w_wc.aep.sprite"}},
+      {{{R::kStateIdle, "w_dung.aep.sprite"}, {R::kStateRun, "w_chay.aep.sprite"},
+        {R::kStateWalk, "w_di.aep.sprite"}, {R::kStateHowl, "w_hu.aep.sprite"},
+        {R::kStateMark, "w_wc.aep.sprite"}},
        30, 20},
-      {{{0, "b_dung.aep.sprite"}, {2, "b_di.aep.sprite"}, {1, "b_bo.aep.sprite"},
-        {4, "b_ngu.aep.sprite"}, {3, "b_ngoi.aep.sprite"}},
+      {{{R::kStateIdle, "b_dung.aep.sprite"}, {R::kStateRun, "b_di.aep.sprite"},
+        {R::kStateWalk, "b_bo.aep.sprite"}, {R::kStateRest, "b_ngu.aep.sprite"},
+        {R::kStateSit, "b_ngoi.aep.sprite"}},
        40, 20},
-      {{{0, "h_dung.aep.sprite"}, {2, "h_chay.aep.sprite"}, {1, "h_di.aep.sprite"},
-        {10, "h_ban.aep.sprite"}, {11, "h_gai.aep.sprite"}},
+      {{{R::kStateIdle, "h_dung.aep.sprite"}, {R::kStateRun, "h_chay.aep.sprite"},
+        {R::kStateWalk, "h_di.aep.sprite"}, {R::kStateShot, "h_ban.aep.sprite"},
+        {R::kStateFidget, "h_gai.aep.sprite"}},
        30, 20},
   };
   return kinds[typeId];
@@ -56,16 +62,7 @@ constexpr float kBubbleShowTime = 1.0f;
 
 }  // namespace
 
-GameSprite* GameSprite::create(int typeId) { return finishCreate(new GameSprite(), typeId); }
-
-GameSprite* GameSprite::finishCreate(GameSprite* sprite, int typeId) {
-  if (!sprite->init(typeId)) {
-    sprite->release();
-    return nullptr;
-  }
-  sprite->autorelease();
-  return sprite;
-}
+GameSprite* GameSprite::create(int typeId) { return engine::makeNode<GameSprite>(typeId); }
 
 GameSprite::~GameSprite() {
   path_.clear();

@@ -10,6 +10,7 @@
 #include "core/Listener.h"
 #include "core/Utility.h"
 #include "engine/scene/Sprite.h"
+#include "game/GameRules.h"
 #include "game/MatrixElement.h"
 
 class GameSprite : public engine::Sprite {
@@ -17,20 +18,19 @@ class GameSprite : public engine::Sprite {
   using PointF = quorvane::PointF;
   using RectF = quorvane::RectF;
 
-  // Actor kinds (type ids).
-  static constexpr int kFox = 0;
-  static constexpr int kDuck = 1;
-  static constexpr int kRabbit = 2;
-  static constexpr int kWolf = 3;
-  static constexpr int kBear = 4;
-  static constexpr int kHunter = 5;
-  // States.
-  static constexpr int kStateNone = -1;
-  static constexpr int kStateIdle = 0;
-  static constexpr int kStateWalk = 1;
-  static constexpr int kStateRun = 2;
-  static constexpr int kStateHowl = 8;
-  static constexpr int kStateShot = 10;
+  // Actor kinds (type ids) and states, as the rules name them.
+  static constexpr int kFox = GameRules::kFox;
+  static constexpr int kDuck = GameRules::kDuck;
+  static constexpr int kRabbit = GameRules::kRabbit;
+  static constexpr int kWolf = GameRules::kWolf;
+  static constexpr int kBear = GameRules::kBear;
+  static constexpr int kHunter = GameRules::kHunter;
+  static constexpr int kStateNone = GameRules::kStateNone;
+  static constexpr int kStateIdle = GameRules::kStateIdle;
+  static constexpr int kStateWalk = GameRules::kStateWalk;
+  static constexpr int kStateRun = GameRules::kStateRun;
+  static constexpr int kStateHowl = GameRules::kStateHowl;
+  static constexpr int kStateShot = GameRules::kStateShot;
   // Listener event codes.
   static constexpr int kEventCellChanged = 105;
   static constexpr int kEventAnimationEnd = 101;
@@ -92,7 +92,7 @@ class GameSprite : public engine::Sprite {
 
   // --- geometry -----------------------------------------------------------------
   // Moves the actor and reports a change of cell with 105.
-  void setPosition(PointF p);
+  void setPosition(PointF p) override;
   void setPosition(float x, float y) { setPosition(PointF(x, y)); }
   RectF getBoundRect() const;
   RectF getBoundRectMax() const;
@@ -111,7 +111,6 @@ class GameSprite : public engine::Sprite {
   GameSprite() = default;
   friend struct engine::NodeFactory;
 
-  static GameSprite* finishCreate(GameSprite* sprite, int typeId);
   void notify(int code);
   // The looping running sound of the kind for the current cover, or "".
   const char* runSoundFile() const;

@@ -2,13 +2,7 @@
 
 HoleBg* HoleBg::create(const char* frame, quorvane::MatrixElement cell,
                        quorvane::MatrixElement link) {
-  auto* hole = new HoleBg();
-  if (!hole->init() || !hole->init(frame, cell, link)) {
-    hole->release();
-    return nullptr;
-  }
-  hole->autorelease();
-  return hole;
+  return engine::makeNode<HoleBg>(frame, cell, link);
 }
 
 bool HoleBg::init(const char* frame, quorvane::MatrixElement cell, quorvane::MatrixElement link) {

@@ -16,6 +16,7 @@ class HoleBg : public engine::Sprite {
 
  private:
   HoleBg() = default;
+  friend struct engine::NodeFactory;
   quorvane::MatrixElement cellAt_;
   quorvane::MatrixElement link_;
 };

@@ -1,7 +1,7 @@
 #include "game/HunterSprite.h"
 
 HunterSprite* HunterSprite::create() {
-  return static_cast<HunterSprite*>(finishCreate(new HunterSprite(), kHunter));
+  return engine::makeNode<HunterSprite>(kHunter);
 }
 
 void HunterSprite::prey(GameSprite* p) {

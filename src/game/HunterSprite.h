@@ -15,4 +15,5 @@ class HunterSprite : public GameSprite {
 
  private:
   HunterSprite() = default;
+  friend struct engine::NodeFactory;
 };

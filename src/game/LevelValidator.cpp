@@ -3,7 +3,7 @@
 #include <set>
 
 #include "core/Utility.h"
-#include "game/GameBg.h"
+#include "game/LevelSchema.h"
 
 using quorvane::MatrixElement;
 using quorvane::Utility;
@@ -77,9 +77,9 @@ std::string LevelValidator::checkCellAttr(XmlNode* node, const char* attr, int c
 
 std::string LevelValidator::checkSpecial(XmlNode* special, int columns, int rows) {
   for (XmlNode* child : childrenOf(special)) {
-    if (!GameBg::isSpecialName(child->name())) continue;
+    if (!LevelSchema::isSpecialName(child->name())) continue;
     std::string error = checkCellAttr(child, "pos", columns, rows);
-    if (error.empty() && child->name() == "hole.psd") error = checkCellAttr(child, "link", columns, rows);
+    if (error.empty() && child->name() == LevelSchema::kHole) error = checkCellAttr(child, "link", columns, rows);
     if (!error.empty()) return error;
   }
   return "";
@@ -97,9 +97,9 @@ std::string LevelValidator::checkMap(XmlNode* map, int columns, int rows) {
 
 std::string LevelValidator::checkSprites(XmlNode* sprite, XmlNode* map, int columns, int rows) {
   std::set<int> kindsWithGrid;
-  for (XmlNode* grid : childrenOf(map)) kindsWithGrid.insert(GameBg::kindOfGrid(grid->name()));
+  for (XmlNode* grid : childrenOf(map)) kindsWithGrid.insert(LevelSchema::kindOfGrid(grid->name()));
   for (XmlNode* actor : childrenOf(sprite)) {
-    const int kind = GameBg::kindOf(actor->name());
+    const int kind = LevelSchema::kindOf(actor->name());
     if (kind < 0) continue;  // not an actor; the play controller decides
     if (!kindsWithGrid.count(kind)) return where(actor) + " is placed but has no grid in <map>";
     std::string error = checkCellAttr(actor, "pos", columns, rows);

@@ -5,13 +5,7 @@
 #include "ui/SpriteNum.h"
 
 LimitView* LimitView::create(const char* frame, float limit) {
-  auto* view = new LimitView();
-  if (!view->init(frame, limit)) {
-    delete view;
-    return nullptr;
-  }
-  view->autorelease();
-  return view;
+  return engine::makeNode<LimitView>(frame, limit);
 }
 
 bool LimitView::init(const char* frame, float limit) {

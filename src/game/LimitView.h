@@ -19,6 +19,7 @@ class LimitView : public engine::Sprite {
 
  private:
   LimitView() = default;
+  friend struct engine::NodeFactory;
 
   float limit_ = 0;
   float value_ = 0;

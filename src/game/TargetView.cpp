@@ -5,13 +5,7 @@
 #include "ui/SpriteNum.h"
 
 TargetView* TargetView::create(const char* frame, int target) {
-  auto* view = new TargetView();
-  if (!view->init(frame, target)) {
-    delete view;
-    return nullptr;
-  }
-  view->autorelease();
-  return view;
+  return engine::makeNode<TargetView>(frame, target);
 }
 
 bool TargetView::init(const char* frame, int target) {

@@ -21,6 +21,7 @@ class TargetView : public engine::Sprite {
 
  private:
   TargetView() = default;
+  friend struct engine::NodeFactory;
 
   int target_ = 0;
   int value_ = 0;

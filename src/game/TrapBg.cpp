@@ -1,13 +1,7 @@
 #include "game/TrapBg.h"
 
 TrapBg* TrapBg::create(const char* frame, quorvane::MatrixElement cell) {
-  auto* trap = new TrapBg();
-  if (!trap->init() || !trap->init(frame, cell)) {
-    trap->release();
-    return nullptr;
-  }
-  trap->autorelease();
-  return trap;
+  return engine::makeNode<TrapBg>(frame, cell);
 }
 
 bool TrapBg::init(const char* frame, quorvane::MatrixElement cell) {

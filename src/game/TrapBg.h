@@ -16,6 +16,7 @@ class TrapBg : public engine::Sprite {
 
  private:
   TrapBg() = default;
+  friend struct engine::NodeFactory;
   quorvane::MatrixElement cellAt_;
   bool available_ = true;
 };

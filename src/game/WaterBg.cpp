@@ -8,13 +8,7 @@ const char* const WaterBg::WaterAni3[kFrames] = {"w_31.psd", "w_32.psd", "w_33.p
 const char* const WaterBg::WaterAni4[kFrames] = {"w_41.psd", "w_42.psd", "w_43.psd"};
 
 WaterBg* WaterBg::create(const char* frame, quorvane::MatrixElement cell) {
-  auto* water = new WaterBg();
-  if (!water->init() || !water->init(frame, cell)) {
-    water->release();
-    return nullptr;
-  }
-  water->autorelease();
-  return water;
+  return engine::makeNode<WaterBg>(frame, cell);
 }
 
 const char* const* WaterBg::groupOf(const char* frame) {

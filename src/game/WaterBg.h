@@ -27,6 +27,7 @@ class WaterBg : public engine::Sprite {
 
  private:
   WaterBg() = default;
+  friend struct engine::NodeFactory;
   static const char* const* groupOf(const char* frame);
 
   quorvane::MatrixElement cellAt_;

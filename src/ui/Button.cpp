@@ -8,33 +8,16 @@
 using quorvane::ScreenSolution;
 
 Button* Button::create(const char* frame, Callback callback) {
-  Button* b = new Button();
-  if (!b->initWithSpriteFrame(frame, std::move(callback))) {
-    delete b;
-    return nullptr;
-  }
-  b->autorelease();
-  return b;
+  return engine::makeNode<Button>(static_cast<bool (Button::*)(const char*, Callback)>(&Button::initWithSpriteFrame), frame, std::move(callback));
 }
 
 Button* Button::create(const char* frame, const char* frame2, Callback callback) {
-  Button* b = new Button();
-  if (!b->initWithSpriteFrame(frame, frame2, std::move(callback))) {
-    delete b;
-    return nullptr;
-  }
-  b->autorelease();
-  return b;
+  return engine::makeNode<Button>(static_cast<bool (Button::*)(const char*, const char*, Callback)>(&Button::initWithSpriteFrame), frame, frame2,
+                                 std::move(callback));
 }
 
 Button* Button::create(engine::Node* background, engine::Node* icon, Callback callback) {
-  Button* b = new Button();
-  if (!b->initWithSprite(background, icon, std::move(callback))) {
-    delete b;
-    return nullptr;
-  }
-  b->autorelease();
-  return b;
+  return engine::makeNode<Button>(&Button::initWithSprite, background, icon, std::move(callback));
 }
 
 bool Button::initWithSpriteFrame(const char* frame, Callback callback) {

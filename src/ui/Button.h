@@ -31,6 +31,7 @@ class Button : public engine::MenuItem {
 
  protected:
   Button() = default;
+  friend struct engine::NodeFactory;
 
  private:
   void scaleTo(float target);

@@ -3,7 +3,7 @@
 DialogBase* DialogBase::create() { return engine::makeNode<DialogBase>(); }
 
 DialogBase::~DialogBase() {
-  target_ = nullptr;
+  target_.reset();
   callback_ = nullptr;
 }
 
@@ -19,7 +19,8 @@ void DialogBase::registCallback(engine::Node* target, quorvane::CallBackND callb
 }
 
 void DialogBase::dialogResult(engine::Node* sender) {
-  if (!target_ || !callback_) return;
+  engine::Node* target = target_.get();
+  if (!target || !callback_) return;
   engine::RefPtr<DialogBase> keep(this);  // the handler usually closes us
-  (target_->*callback_)(this, sender);
+  (target->*callback_)(this, sender);
 }

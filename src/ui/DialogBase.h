@@ -22,13 +22,14 @@ class DialogBase : public engine::Layer {
 
   bool onTouchBegan(const engine::Touch& touch) override { return true; }
 
-  engine::Node* callbackTarget() const { return target_; }
+  // Null once the opener has gone.
+  engine::Node* callbackTarget() const { return target_.get(); }
 
  protected:
   DialogBase() = default;
   friend struct engine::NodeFactory;
 
  private:
-  engine::Node* target_ = nullptr;  // not retained: the opener outlives its dialog
+  engine::WeakRef<engine::Node> target_;  // not retained; a gone opener is not called
   quorvane::CallBackND callback_ = nullptr;
 };

@@ -28,8 +28,12 @@ bool DialogEx::init() {
 
 namespace {
 
+// A button may outlive its dialog (held by a test or a screen): it then
+// answers nobody.
 engine::MenuItem::Callback forwardTo(DialogEx* dialog) {
-  return [dialog](engine::MenuItem* sender) { dialog->menuCallback(sender); };
+  return [dialog = engine::WeakRef<DialogEx>(dialog)](engine::MenuItem* sender) {
+    if (DialogEx* d = dialog.get()) d->menuCallback(sender);
+  };
 }
 
 }  // namespace

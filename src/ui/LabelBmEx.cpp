@@ -20,15 +20,9 @@ bool LabelBmEx::initText(const char* text) {
   return true;
 }
 
-LabelBmEx* LabelBmEx::createText(const char* text) {
-  auto* label = new LabelBmEx();
-  if (!label->init() || !label->initText(text)) {
-    delete label;
-    return nullptr;
-  }
-  label->autorelease();
-  return label;
-}
+bool LabelBmEx::init(const char* text) { return init() && initText(text); }
+
+LabelBmEx* LabelBmEx::createText(const char* text) { return engine::makeNode<LabelBmEx>(text); }
 
 LabelBmEx* LabelBmEx::createText(const char* text, float width) {
   LabelBmEx* label = createText(text);

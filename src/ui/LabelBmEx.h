@@ -22,4 +22,7 @@ class LabelBmEx : public engine::Label {
 
  protected:
   LabelBmEx() = default;
+  friend struct engine::NodeFactory;
+  using engine::Label::init;
+  bool init(const char* text);
 };

@@ -8,13 +8,7 @@
 LayerEx* LayerEx::create() { return engine::makeNode<LayerEx>(); }
 
 LayerEx* LayerEx::create(engine::Size size) {
-  auto* layer = new LayerEx();
-  if (!layer->init(size)) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return engine::makeNode<LayerEx>(size);
 }
 
 bool LayerEx::init() { return init(engine::Director::get().windowSize()); }

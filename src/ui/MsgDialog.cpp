@@ -9,18 +9,12 @@ using quorvane::ScreenSolution;
 
 MsgDialog* MsgDialog::create() { return engine::makeNode<MsgDialog>(); }
 
-MsgDialog::~MsgDialog() {
-  if (content_) content_->release();
-}
+MsgDialog::~MsgDialog() = default;
 
 void MsgDialog::setContentMsg(engine::Node* content) {
-  if (content == content_) return;
-  if (content_) {
-    if (content_->parent() == body()) content_->removeFromParent(true);
-    content_->release();
-  }
+  if (content == content_.get()) return;
+  if (content_ && content_->parent() == body()) content_->removeFromParent(true);
   content_ = content;
-  if (content_) content_->retain();
 }
 
 void MsgDialog::showExitButton() {
@@ -50,7 +44,7 @@ void MsgDialog::show() {
     content_->setAnchor({0.5f, 0});
     content_->setScale(fit);
     content_->setPosition(W * 0.5f, static_cast<float>(y));
-    if (content_->parent() != body()) body()->add(content_);
+    if (content_->parent() != body()) body()->add(content_.get());
     y = static_cast<int>(static_cast<float>(y) + P + content_->contentSize().height * content_->scaleY());
   }
   if (exit_) exit_->setPosition(W - ScreenSolution::getWidthD2S(50), static_cast<float>(y));

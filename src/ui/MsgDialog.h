@@ -12,7 +12,7 @@ class MsgDialog : public DialogEx {
 
   // Replaces the message shown above the buttons (added at show()).
   void setContentMsg(engine::Node* content);
-  engine::Node* contentMsg() const { return content_; }
+  engine::Node* contentMsg() const { return content_.get(); }
   void showExitButton();
   Button* exitButton() const { return exit_; }
 
@@ -25,6 +25,6 @@ class MsgDialog : public DialogEx {
   friend struct engine::NodeFactory;
 
  private:
-  engine::Node* content_ = nullptr;  // retained
+  engine::RefPtr<engine::Node> content_;
   Button* exit_ = nullptr;           // a menu item
 };

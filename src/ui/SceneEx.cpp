@@ -6,17 +6,12 @@
 
 SceneEx* SceneEx::create() { return engine::makeNode<SceneEx>(); }
 
-SceneEx::~SceneEx() {
-  if (dialogs_) dialogs_->release();
-  if (releaseQueue_) releaseQueue_->release();
-}
+SceneEx::~SceneEx() = default;
 
 bool SceneEx::init() {
   if (!engine::Scene::init()) return false;
   releaseQueue_ = engine::RefArray::create();
   dialogs_ = engine::RefArray::create();
-  releaseQueue_->retain();
-  dialogs_->retain();
   schedule("SceneEx.release", [this](float) { drainReleaseQueue(); });
   return true;
 }

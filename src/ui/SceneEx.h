@@ -51,8 +51,8 @@ class SceneEx : public engine::Scene, public quorvane::PausableScene {
   void showModeless(DialogBase* dialog);
   void closeModeless();
 
-  engine::RefArray* releaseQueue_ = nullptr;  // retained
-  engine::RefArray* dialogs_ = nullptr;       // retained; the last is on top
+  engine::RefPtr<engine::RefArray> releaseQueue_;
+  engine::RefPtr<engine::RefArray> dialogs_;  // the last is on top
   DialogBase* modeless_ = nullptr;            // a child while shown
   bool stPause_ = false;
   std::map<engine::Ref*, engine::Ref*> links_;

@@ -13,13 +13,7 @@ SpriteGroup* SpriteGroup::create(const char* first, ...) {
 }
 
 SpriteGroup* SpriteGroup::create(const Frames& frames) {
-  auto* group = new SpriteGroup();
-  if (!group->init(frames)) {
-    delete group;
-    return nullptr;
-  }
-  group->autorelease();
-  return group;
+  return engine::makeNode<SpriteGroup>(frames);
 }
 
 bool SpriteGroup::init(const Frames& frames) { return engine::Sprite::init() && change(frames); }

@@ -9,14 +9,13 @@ SpriteGroup::Frames SpriteNum::framesFor(int n) {
 }
 
 SpriteNum* SpriteNum::create(int n) {
-  auto* number = new SpriteNum();
-  if (!number->init(framesFor(n))) {
-    delete number;
-    return nullptr;
-  }
-  number->num_ = n;
-  number->autorelease();
-  return number;
+  return engine::makeNode<SpriteNum>(n);
+}
+
+bool SpriteNum::init(int n) {
+  if (!SpriteGroup::init(framesFor(n))) return false;
+  num_ = n;
+  return true;
 }
 
 bool SpriteNum::setNum(int n) {

@@ -13,6 +13,9 @@ class SpriteNum : public SpriteGroup {
 
  protected:
   SpriteNum() = default;
+  friend struct engine::NodeFactory;
+  using SpriteGroup::init;
+  bool init(int n);
 
  private:
   int num_ = 0;

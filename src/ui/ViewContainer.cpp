@@ -7,13 +7,7 @@ using quorvane::PointF;
 using quorvane::Utility;
 
 ViewContainer* ViewContainer::create(quorvane::SizeF size) {
-  auto* view = new ViewContainer();
-  if (!view->init(size)) {
-    delete view;
-    return nullptr;
-  }
-  view->autorelease();
-  return view;
+  return engine::makeNode<ViewContainer>(size);
 }
 
 ViewContainer::~ViewContainer() = default;

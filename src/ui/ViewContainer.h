@@ -36,6 +36,7 @@ class ViewContainer : public engine::Layer {
 
  protected:
   ViewContainer() = default;
+  friend struct engine::NodeFactory;
 
  private:
   float deceleration_ = kDeceleration;

@@ -15,26 +15,15 @@ const char* const kScheduleKey = "ViewPage.doSchedule";
 }
 
 ViewPage* ViewPage::create(quorvane::SizeF size) {
-  auto* view = new ViewPage();
-  if (!view->init(size)) {
-    delete view;
-    return nullptr;
-  }
-  view->autorelease();
-  return view;
+  return engine::makeNode<ViewPage>(size);
 }
 
-ViewPage::~ViewPage() {
-  if (dots_) dots_->release();
-  if (pages_) pages_->release();
-}
+ViewPage::~ViewPage() = default;
 
 bool ViewPage::init(quorvane::SizeF size) {
   if (!engine::Layer::init()) return false;
   dots_ = engine::RefArray::create();
   pages_ = engine::RefArray::create();
-  dots_->retain();
-  pages_->retain();
   setContentSize(size);
   return true;
 }

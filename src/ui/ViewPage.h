@@ -26,8 +26,8 @@ class ViewPage : public engine::Layer {
   int dotAreaHeight() const { return dotAreaHeight_; }
   void addPage(engine::Node* page);
 
-  engine::RefArray* getPages() const { return pages_; }
-  engine::RefArray* getDots() const { return dots_; }
+  engine::RefArray* getPages() const { return pages_.get(); }
+  engine::RefArray* getDots() const { return dots_.get(); }
   int currentPageIdx() const { return current_; }
   engine::Node* getCurrentPage() const;
   void setCurrentPageIdx(int index);
@@ -47,6 +47,7 @@ class ViewPage : public engine::Layer {
 
  protected:
   ViewPage() = default;
+  friend struct engine::NodeFactory;
 
  private:
   void layoutDots();
@@ -58,8 +59,8 @@ class ViewPage : public engine::Layer {
   float duration_ = 0;
   float elapsed_ = 0;
   int dotAreaHeight_ = 20;
-  engine::RefArray* dots_ = nullptr;   // retained
-  engine::RefArray* pages_ = nullptr;  // retained
+  engine::RefPtr<engine::RefArray> dots_;
+  engine::RefPtr<engine::RefArray> pages_;
   int current_ = -1;
   engine::Node* target_ = nullptr;
   quorvane::CallBackND callback_ = nullptr;

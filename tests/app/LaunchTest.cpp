@@ -5,6 +5,7 @@
 
 #include "core/AppCore.h"
 #include "core/AppDelegate.h"
+#include "screens/HomeScene.h"
 #include "core/DeploymentSettings.h"
 #include "core/ScreenSolution.h"
 #include "engine/services/KeyValueStore.h"
@@ -45,7 +46,7 @@ class LaunchTest : public EngineTest {
     quorvane::ScreenSolution::reset();
     engine::KeyValueStore::get().open(dir_.file("kestrune.store"));
     options.title = AppDelegate::kWindowTitle;
-    AppDelegate app;
+    AppDelegate app([] { return HomeScene::create(); });
     return app.run(options);
   }
   int storedLaunches() {

@@ -140,6 +140,54 @@ TEST_F(AppCoreTest, APostFromAnotherThreadRunsOnceOnTheMainThread) {
   EXPECT_EQ(probe->calls, 1);
 }
 
+TEST_F(AppCoreTest, APostFromAnotherThreadForATargetThatDiesBeforeItRunsIsDropped) {
+  startScene();
+  Probe* probe = Probe::create();
+  probe->retain();
+  static int payload = 7;
+  std::thread java([&] {
+    core().call_GL_Thread(probe, quorvane::callbackND(&Probe::onND), &payload);
+  });
+  java.join();
+  engine::ReleasePool::get().drain();
+  probe->release();  // gone before the frame that would run the call
+  step();            // would call into a freed node
+  SUCCEED();
+}
+
+TEST_F(AppCoreTest, RefDataFromAnotherThreadIsHandedOverAndLetGoOnTheMainThread) {
+  startScene();
+  engine::RefPtr<Probe> probe(Probe::create());
+  bool freed = false;
+  struct Watched : engine::Ref {
+    explicit Watched(bool* f) : freed(f) {}
+    ~Watched() override { *freed = true; }
+    bool* freed;
+  };
+  std::thread java([&] {
+    // Made on this thread; its one reference goes with the post.
+    core().call_GL_Thread(probe.get(), quorvane::callbackND(&Probe::onRef), new Watched(&freed));
+  });
+  java.join();
+  EXPECT_FALSE(freed);
+  step();
+  EXPECT_EQ(probe->calls, 1);
+  EXPECT_EQ(probe->refsSeen, 1);
+  EXPECT_TRUE(freed);
+}
+
+TEST_F(AppCoreTest, PlainPostsRunOnTheMainThreadWhileAScreenIsUp) {
+  int runs = 0;
+  core().post_GL_Thread([&] { ++runs; });  // no scene: dropped
+  step();
+  startScene();
+  std::thread java([&] { core().post_GL_Thread([&] { ++runs; }); });
+  java.join();
+  EXPECT_EQ(runs, 0);
+  step();
+  EXPECT_EQ(runs, 1);
+}
+
 TEST_F(AppCoreTest, PostedRefDataStaysAliveUntilTheCallHasRun) {
   startScene();
   engine::RefPtr<Probe> probe(Probe::create());
@@ -244,7 +292,18 @@ TEST_F(AppCoreTest, ComingBackReloadsTheSheetsAndResumesTheSceneLast) {
   EXPECT_EQ(scene->log, (std::vector<std::string>{"scene paused", "scene resumed"}));
 }
 
-class LoadingSceneTest : public AppCoreTest {};
+// The application hands the loading scene its home scene, as main() does.
+class LoadingSceneTest : public AppCoreTest {
+ protected:
+  void SetUp() override {
+    AppCoreTest::SetUp();
+    QuorvaneScene::nextScene([] { return HomeScene::create(); });
+  }
+  void TearDown() override {
+    QuorvaneScene::nextScene(nullptr);
+    AppCoreTest::TearDown();
+  }
+};
 
 TEST_F(LoadingSceneTest, LaysOutLogoTrackAndBlock) {
   engine::Scene* scene = QuorvaneScene::createScene();

@@ -65,7 +65,8 @@ TEST_F(Refs, RefPtrRetainsCopiesMovesAndAdopts) {
     EXPECT_EQ(raw->refCount(), 2);
     c.reset();
     EXPECT_EQ(raw->refCount(), 1);
-    a = a;  // self-assignment keeps it
+    RefPtr<Watched>& same = a;
+    a = same;  // self-assignment keeps it
     EXPECT_TRUE(alive);
   }
   EXPECT_FALSE(alive);

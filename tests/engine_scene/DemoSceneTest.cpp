@@ -16,7 +16,7 @@ namespace {
 class Demo : public EngineTest {
  protected:
   DemoScene* show() {
-    DemoScene* demo = DemoScene::create();
+    DemoScene* demo = DemoScene::create("Kestrune");
     EXPECT_NE(demo, nullptr);
     director().runScene(demo);
     return demo;

@@ -10,6 +10,7 @@
 #include "anim/GameAnimations.h"
 #include "anim/SpriteAEElement.h"
 #include "core/AppCore.h"
+#include "engine/action/Action.h"
 #include "engine/services/Audio.h"
 #include "game/FoxSprite.h"
 #include "game/GameControl.h"
@@ -363,6 +364,21 @@ TEST_F(Actors, OneCellEventPerBorderCrossed) {
     EXPECT_EQ(fox->positionMatrix(), m.cell);
     EXPECT_EQ(fox->position(), m.to);
   }
+}
+
+TEST_F(Actors, AMoveActionAcrossFourCellsGivesFourCellEvents) {
+  GameSprite* fox = spawn(0);
+  fox->setPosition(PointF(40, 40));
+  const size_t before = events_->count(105);
+  // Through the base node, as layout code and engine actions move things.
+  engine::Node* node = fox;
+  node->run(engine::act::moveTo(1.0f, PointF(360, 40)));  // cells 1, 2, 3, 4
+  stepFrames(70);
+  EXPECT_EQ(events_->count(105) - before, 4u);
+  EXPECT_EQ(fox->positionMatrix(), quorvane::MatrixElement(4, 0));
+  node->setY(130);  // one more border, by a single axis
+  EXPECT_EQ(events_->count(105) - before, 5u);
+  EXPECT_EQ(fox->positionMatrix(), quorvane::MatrixElement(4, 1));
 }
 
 TEST_F(Actors, ChasingAndGivingUp) {

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "WorldFixture.h"
+#include "game/LevelSchema.h"
 #include "game/MatrixElement.h"
+#include "game/WaterBg.h"
 
 using quorvane::MatrixElement;
 using quorvane::PointF;
@@ -17,6 +19,15 @@ class MapGeometry : public worldtest::WorldTest {
         "<level><bg matrix=\"12,8\" imgSheet=\"tiles_test.plist\"><g imgs=\"t_a.psd\"/></bg></level>"));
   }
 };
+
+TEST(LevelSchemaNames, WaterCellsAreNamedByTheFirstFrameOfEachGroup) {
+  const char* const* groups[] = {WaterBg::WaterAni1, WaterBg::WaterAni2, WaterBg::WaterAni3, WaterBg::WaterAni4};
+  for (int g = 0; g < LevelSchema::kWaterGroups; ++g) {
+    EXPECT_STREQ(LevelSchema::kWaterFirst[g], groups[g][0]);
+    EXPECT_TRUE(LevelSchema::isSpecialName(groups[g][0]));
+    EXPECT_FALSE(LevelSchema::isSpecialName(groups[g][1]));
+  }
+}
 
 TEST(MatrixElementText, ParsesExactlyTwoNumbers) {
   struct Case {

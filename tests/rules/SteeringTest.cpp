@@ -2,6 +2,7 @@
 // following the fox and culling.
 #include "RulesFixture.h"
 
+#include "engine/action/Action.h"
 #include "game/GameBgCell.h"
 
 namespace rulestest {
@@ -248,6 +249,23 @@ TEST_F(Steering, FollowingTheFoxClampsToTheMap) {
   EXPECT_FALSE(actor(control, 1)->visible());
   EXPECT_FALSE(control->map()->getCell(0, 0)->visible());
   EXPECT_TRUE(control->map()->getCell(19, 9)->visible());
+}
+
+TEST_F(Steering, MovingTheControllerAsANodeCullsTheWorld) {
+  Level level;
+  level.rows = openRows(20, 10);
+  // The fox top left, the duck bottom right.
+  level.actors = {R"(<fox pos="0,0"/>)", R"(<duck pos="19,9"/>)"};
+  GameControl* control = play(level);
+  EXPECT_TRUE(actor(control, 0)->visible());
+  EXPECT_FALSE(actor(control, 1)->visible());
+  // A move action on the base node reaches the controller's view.
+  engine::Node* node = control;
+  node->run(engine::act::moveTo(0.5f, PointF(-800, 0)));
+  stepFrames(40);
+  EXPECT_EQ(control->map()->getRcView().origin, PointF(800, 0));
+  EXPECT_FALSE(actor(control, 0)->visible());
+  EXPECT_TRUE(actor(control, 1)->visible());
 }
 
 TEST_F(Steering, AMapNarrowerThanTheWindowSitsAtItsTopRight) {

@@ -251,6 +251,21 @@ TEST_F(DialogTest, OtherButtonsOnlyAnswer) {
   silent->dialogResult(yes);  // no callback registered: nothing happens
 }
 
+TEST_F(DialogTest, AButtonPressedAfterTheOpenerHasGoneReachesNobody) {
+  Opener* opener = Opener::create();
+  scene->add(opener);
+  MsgDialog* box = MsgDialog::create();
+  Button* yes = box->addMenuItemFrame(3, "btn_bg_rect.psd");
+  box->registCallback(opener, quorvane::callbackND(&Opener::dialogResult));
+  SceneEx::showDlg(box, 30);
+  settle();
+  scene->remove(opener);  // the opening layer goes while its dialog stays
+  step();
+  EXPECT_EQ(box->callbackTarget(), nullptr);
+  tap(yes);  // would call into a freed opener
+  EXPECT_EQ(scene->getCurrentDialog(), box);
+}
+
 TEST_F(DialogTest, PlacementsPutTheBodyAgainstEachEdge) {
   struct Case {
     int placement;

@@ -19,16 +19,14 @@ import os
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import check_levels  # noqa: E402
+import game_rules  # noqa: E402
 import levelsrc  # noqa: E402
 
 S = 80.0
 SCALE = 0.7
 HALF = {"fox": (30, 20), "duck": (20, 20), "rabbit": (20, 20), "wolf": (30, 20), "bear": (40, 20), "hunter": (30, 20)}
-PREY = {"wolf": {"fox", "duck", "rabbit"}, "bear": {"fox", "duck", "rabbit", "wolf", "hunter"},
-        "hunter": {"fox", "duck", "rabbit", "wolf", "bear"}}
-ENEMY = {"duck": {"fox", "wolf", "bear", "hunter"}, "rabbit": {"fox", "wolf", "bear", "hunter"},
-         "wolf": {"bear"}, "hunter": {"wolf", "bear"}}
-IDLE = {"duck": [0, 5, 4, 1], "rabbit": [0, 4, 1], "wolf": [0, 8, 9, 1], "bear": [0, 4, 3, 1], "hunter": [0, 1, 11, 1]}
+# The game's own rule tables (src/game/GameRules.h).
+PREY, ENEMY, IDLE = game_rules.PREY, game_rules.ENEMY, game_rules.IDLE
 IDLE_TIME, OTHER_TIME, SHOT_TIME = 1.5, 1.0, 0.5
 DT, TICK, REACTION = 1 / 30.0, 0.1, 0.3
 
@@ -154,7 +152,7 @@ class Game:
     def fights(self):
         marks = [0] * len(self.actors)
         for k, a in enumerate(self.actors):
-            if marks[k] or a.kind not in ("fox", "wolf", "bear") or not a.available:
+            if marks[k] or a.kind not in game_rules.ATTACKS or not a.available:
                 continue
             for i in range(len(self.actors) - 1, -1, -1):
                 v = self.actors[i]
@@ -276,7 +274,7 @@ class Game:
             a.state = 0
             self.idle_choice(a)
         elif st == 2:
-            if a.kind in ("fox", "rabbit") and a.cell in self.lv.holes:
+            if a.kind in game_rules.TAKES_HOLES and a.cell in self.lv.holes:
                 link = self.lv.holes[a.cell]
                 a.x, a.y = centre(link)
                 a.cell = link

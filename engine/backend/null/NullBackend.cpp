@@ -17,9 +17,7 @@ class NullBackend : public Backend {
 
   Texture* createTexture(SDL_Surface* surface, const std::string& label) override {
     if (!surface) return nullptr;
-    auto* t = new Texture(surface->w, surface->h, nullptr, label);
-    t->autorelease();
-    return t;
+    return makeRef<Texture>(surface->w, surface->h, nullptr, label);
   }
   void destroyTexture(void*) override {}
   void beginFrame(Color4) override {}

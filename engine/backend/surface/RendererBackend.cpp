@@ -32,9 +32,7 @@ Texture* RendererBackend::createTexture(SDL_Surface* surface, const std::string&
   if (!handle) return nullptr;
   SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
   textures_.insert(handle);
-  auto* t = new Texture(surface->w, surface->h, handle, label);
-  t->autorelease();
-  return t;
+  return makeRef<Texture>(surface->w, surface->h, handle, label);
 }
 
 void RendererBackend::destroyTexture(void* handle) {

@@ -26,6 +26,7 @@ class WindowBackend : public RendererBackend {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
   const char* name() const override { return "window"; }
+  bool realTime() const override { return true; }
 
   void beginFrame(Color4 clear) override {
     if (target_) SDL_SetRenderTarget(renderer(), target_);

@@ -1,0 +1,47 @@
+#pragma once
+// The names a level document uses for actors and special cells, shared by
+// the map that builds a level and the validator that checks it first.
+#include <string>
+
+struct LevelSchema {
+  // Actor kinds: 0 fox, 1 duck, 2 rabbit, 3 wolf, 4 bear, 5 hunter.
+  static constexpr int kKinds = 6;
+  static constexpr const char* kKindNames[kKinds] = {"fox", "duck", "rabbit", "wolf", "bear", "hunter"};
+  // Special cells of "special": a hole (with its "link"), a trap, and the
+  // first frame of each water group.
+  static constexpr const char* kHole = "hole.psd";
+  static constexpr const char* kTrap = "trap.psd";
+  static constexpr int kWaterGroups = 4;
+  static constexpr const char* kWaterFirst[kWaterGroups] = {"w_11.psd", "w_21.psd", "w_31.psd", "w_41.psd"};
+
+  // Walkability values: 0 closed, anything else open; the bit of weight 2
+  // also marks cover, which hides whoever of that kind stands there.
+  static constexpr int kGridClosed = 0;
+  static constexpr int kGridCover = 2;
+
+  // Transform codes ("trans" of a tile, special cell or path marker),
+  // tested in this order: any odd code is a quarter turn.
+  static constexpr int kTransNone = 0;
+  static constexpr int kTransQuarter = 1;  // 90 degrees clockwise
+  static constexpr int kTransHalf = 2;     // 180 degrees
+  static constexpr int kTransThreeQuarters = 4;  // 270 degrees
+  static constexpr int kTransMirrorX = 16;  // left to right
+  static constexpr int kTransMirrorY = 32;  // top to bottom
+
+  // Actor kind of "fox" ... "hunter", or -1.
+  static int kindOf(const std::string& name) {
+    for (int k = 0; k < kKinds; ++k) {
+      if (name == kKindNames[k]) return k;
+    }
+    return -1;
+  }
+  // The kind a "map" child stands for: unknown names count as the fox's.
+  static int kindOfGrid(const std::string& name) { return kindOf(name) < 0 ? 0 : kindOf(name); }
+  static bool isWater(const std::string& name) {
+    for (const char* first : kWaterFirst) {
+      if (name == first) return true;
+    }
+    return false;
+  }
+  static bool isSpecialName(const std::string& name) { return name == kHole || name == kTrap || isWater(name); }
+};

@@ -1,0 +1,111 @@
+#!/usr/bin/env python3
+"""Checks which folders include which: the engine never includes game code,
+the core never names a screen, the rules never reach into the game screen
+beyond the controller's one back-pointer, and the level map and its
+validator share a schema instead of including each other.
+
+Standard library only. Exit status 1 when a forbidden include appears.
+"""
+import fnmatch
+import os
+import re
+import sys
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+
+# (files, forbidden include, files allowed to anyway, why). Paths are from the
+# repository root; includes are as written, folders relative to src/.
+RULES = [
+    ("engine/*", "!engine/*", (), "the engine includes only the engine"),
+    ("src/core/*", "screens/*", (), "core is handed its screens, it never names one"),
+    ("src/core/*.h", "gamescreen/*", (), "core headers forward-declare the services they hold"),
+    ("src/core/*.h", "online/*", (), "core headers forward-declare the services they hold"),
+    ("src/game/*", "gamescreen/*", (("src/game/GameControl*.cpp", "gamescreen/GameLayer.h"),),
+     "the rules know the game screen only through the controller's back-pointer"),
+    ("src/game/*", "screens/*", (), "the rules never name a menu screen"),
+    ("src/game/*", "online/*", (), "the rules never talk to the network"),
+    ("src/game/LevelValidator.*", "game/GameBg.h", (), "the validator reads the level schema, not the map"),
+]
+
+
+def normalise(path, include):
+    """The include as a path from src/ (or the root for engine/), with any
+    ../ resolved against the including file."""
+    if include.startswith("."):
+        full = os.path.normpath(os.path.join(os.path.dirname(path), include))
+        include = full[len("src/"):] if full.startswith("src/") else full
+    if include.startswith("src/"):
+        include = include[len("src/"):]
+    return include
+
+
+def forbidden(path, include):
+    """The reasons `include` in `path` breaks a rule."""
+    target = normalise(path, include)
+    reasons = []
+    for files, pattern, allowed, why in RULES:
+        if not fnmatch.fnmatch(path, files):
+            continue
+        if pattern.startswith("!"):
+            # Engine files: quoted includes must stay inside engine/ (as
+            # written, so "src/..." or "../src/..." count as game code).
+            written = os.path.normpath(os.path.join(os.path.dirname(path), include)) \
+                if include.startswith(".") else include
+            if not fnmatch.fnmatch(written, pattern[1:]):
+                reasons.append(why)
+            continue
+        if not fnmatch.fnmatch(target, pattern):
+            continue
+        if any(fnmatch.fnmatch(path, f) and fnmatch.fnmatch(target, i) for f, i in allowed):
+            continue
+        reasons.append(why)
+    return reasons
+
+
+def sources():
+    for top in ("engine", "src"):
+        for base, _, names in os.walk(os.path.join(ROOT, top)):
+            for name in sorted(names):
+                if name.endswith((".h", ".hpp", ".cpp", ".cc")):
+                    yield os.path.relpath(os.path.join(base, name), ROOT).replace(os.sep, "/")
+
+
+# The rules themselves, on cases whose answer is known: (file, include, broken).
+SELF_CHECK = [
+    ("engine/scene/Node.cpp", "engine/action/Action.h", False),
+    ("engine/scene/Node.cpp", "core/AppCore.h", True),
+    ("engine/scene/Node.cpp", "../../src/core/AppCore.h", True),
+    ("src/core/QuorvaneScene.cpp", "screens/HomeScene.h", True),
+    ("src/core/AppCore.cpp", "online/GameServer.h", False),
+    ("src/core/AppCore.h", "online/GameAnalyticsCom.h", True),
+    ("src/core/AppCore.h", "../gamescreen/TutorialManager.h", True),
+    ("src/game/GameControl.cpp", "gamescreen/GameLayer.h", False),
+    ("src/game/GameControlRules.cpp", "gamescreen/GameLayer.h", False),
+    ("src/game/GameControl.cpp", "gamescreen/TutorialManager.h", True),
+    ("src/game/GameSprite.cpp", "gamescreen/GameLayer.h", True),
+    ("src/game/LevelValidator.cpp", "game/GameBg.h", True),
+    ("src/game/GameBg.cpp", "game/LevelValidator.h", False),
+]
+
+
+def main():
+    problems = []
+    for path, include, broken in SELF_CHECK:
+        if bool(forbidden(path, include)) != broken:
+            problems.append(f'rule table: {path} including "{include}" should '
+                            f'{"" if broken else "not "}be refused')
+    for path in sources():
+        with open(os.path.join(ROOT, path), encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        for include in INCLUDE.findall(text):
+            for why in forbidden(path, include):
+                problems.append(f'{path}: #include "{include}": {why}')
+    for p in problems:
+        print("FAIL", p)
+    print(f"{'0' if problems else '1'} passed, {1 if problems else 0} failed")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -9,6 +9,7 @@
 #include "engine/base/RefArray.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Sprite.h"
+#include "online/GameAnalyticsCom.h"
 #include "screens/GiftCodeDialog.h"
 #include "ui/Button.h"
 #include "ui/LabelBmEx.h"

@@ -8,6 +8,7 @@
 #include "engine/action/Action.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Sprite.h"
+#include "online/GameAnalyticsCom.h"
 #include "online/HighScoreDialog.h"
 #include "screens/DailyAwardDialog.h"
 #include "screens/GetCoinsOptionDialog.h"

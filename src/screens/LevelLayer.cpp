@@ -8,6 +8,7 @@
 #include "engine/input/Touch.h"
 #include "engine/scene/Sprite.h"
 #include "gamescreen/GameScene.h"
+#include "online/GameAnalyticsCom.h"
 #include "screens/GetCoinsOptionDialog.h"
 #include "screens/HomeScene.h"
 #include "ui/Button.h"

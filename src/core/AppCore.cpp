@@ -4,6 +4,8 @@
 
 #include "core/PausableScene.h"
 #include "core/ScreenSolution.h"
+#include "core/UtilityOs.h"
+#include "engine/base/Boxed.h"
 #include "engine/core/Director.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/scene/Scene.h"
@@ -13,6 +15,7 @@
 #include "gamescreen/TutorialManager.h"
 #include "online/GameAnalyticsCom.h"
 #include "online/GameServer.h"
+#include "online/JsonReply.h"
 
 namespace quorvane {
 
@@ -180,8 +183,33 @@ void AppCore::post_GL_Thread(std::function<void()> fn) {
 }
 
 void AppCore::loadConfigOnline() {
-  // The online configuration client arrives with its own issue; until then
-  // there is nothing to ask, and nothing waits for it.
+  delete gameServer_;  // once per launch; a second call starts afresh
+  gameServer_ = new GameServer();
+  gameServer_->owner(this);
+  const std::string& base = gameServer_->baseUrl();
+  const std::string platform = os::UtilityOs::os();
+  gameServer_->doGetData(PackageBase::formatUrl("%s/mobile/GameConfig?gameCode=%s&os=%s", base.c_str(),
+                                                GameServer::kGameCode, platform.c_str()),
+                         this, callbackO(&AppCore::getConfigFinish));
+  gameServer_->doGetData(
+      PackageBase::formatUrl("%s/game/%s/%s/", base.c_str(), GameServer::kGameCode, platform.c_str()),
+      this, callbackO(&AppCore::getAdsConfigFinish));
+}
+
+void AppCore::getConfigFinish(engine::Ref* reply) {
+  auto* body = dynamic_cast<engine::StringBox*>(reply);
+  rapidjson::Document doc;
+  if (body && JsonReply::parse(body->value(), doc) && doc.IsObject()) {
+    if (JsonReply::isText(doc, "ipaddress")) Setting.IPAddress(JsonReply::text(doc, "ipaddress"));
+    const std::string agent = JsonReply::text(doc, "useragent");
+    Setting.UserAgent(agent.empty() ? os::UtilityOs::userAgent() : agent);
+  }
+  initComplete(kInitConfig);
+}
+
+void AppCore::getAdsConfigFinish(engine::Ref* reply) {
+  // The ads network is configured on the device side; the reply is only read.
+  initComplete(kInitAdsConfig);
 }
 
 void AppCore::stPause() {

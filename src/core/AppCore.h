@@ -93,6 +93,9 @@ class AppCore : public engine::Node {
 
   // Online configuration requests; they never hold up the start.
   void loadConfigOnline();
+  // Their replies: the body as a StringBox, or null when the request failed.
+  void getConfigFinish(engine::Ref* reply);
+  void getAdsConfigFinish(engine::Ref* reply);
   GameServer* gameServer() const { return gameServer_; }
 
   bool rateAsked = false;

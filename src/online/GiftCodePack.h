@@ -1,17 +1,14 @@
 #pragma once
-// The reply to a gift code: whether the server accepted it and the coins.
+// The reply to a gift code: whether the server accepted it, and the coins
+// it grants.
 #include <string>
 
-#include "engine/base/Ref.h"
+#include "online/PackageBase.h"
 
-class GiftCodePack : public engine::Ref {
+class GiftCodePack : public PackageBase {
  public:
-  static GiftCodePack* create(const std::string& code = "") {
-    auto* pack = new GiftCodePack();
-    pack->code_ = code;
-    pack->autorelease();
-    return pack;
-  }
+  static GiftCodePack* create(const std::string& code = "");  // autoreleased
+
   const std::string& code() const { return code_; }
   void code(const std::string& c) { code_ = c; }
   bool valid() const { return valid_; }
@@ -21,7 +18,13 @@ class GiftCodePack : public engine::Ref {
   int coins() const { return coins_; }
   void coins(int c) { coins_ = c; }
 
+  std::string toUrl() override;
+  // {"code": "COINS=250", "key": ...}: valid; the COINS type grants coins.
+  void parseString(const std::string& text) override;
+
  private:
+  GiftCodePack() = default;
+  friend struct engine::RefFactory;
   std::string code_;
   bool valid_ = false;
   std::string key_;

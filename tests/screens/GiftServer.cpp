@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 GiftServer::GiftServer(Handler handler) : handler_(std::move(handler)) {
@@ -39,6 +41,24 @@ std::vector<std::string> GiftServer::paths() const {
   return paths_;
 }
 
+std::vector<std::string> GiftServer::bodies() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return bodies_;
+}
+
+namespace {
+
+// The Content-Length of a request head, 0 without one.
+size_t contentLength(const std::string& head) {
+  std::string lower;
+  for (char c : head) lower.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
+  const size_t at = lower.find("\r\ncontent-length:");
+  if (at == std::string::npos) return 0;
+  return static_cast<size_t>(std::strtoul(lower.c_str() + at + 17, nullptr, 10));
+}
+
+}  // namespace
+
 void GiftServer::serve() {
   while (!stop_) {
     pollfd p{fd_, POLLIN, 0};
@@ -65,9 +85,19 @@ void GiftServer::answer(int client) {
   const size_t end = start == std::string::npos ? start : request.find(' ', start + 1);
   if (end == std::string::npos) return;
   const std::string path = request.substr(start + 1, end - start - 1);
+  const size_t headEnd = request.find("\r\n\r\n") + 4;
+  const size_t length = std::min<size_t>(contentLength(request.substr(0, headEnd)), 1u << 20);
+  while (request.size() < headEnd + length) {
+    pollfd p{client, POLLIN, 0};
+    if (::poll(&p, 1, 2000) <= 0) return;
+    const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+    if (n <= 0) return;
+    request.append(buffer, static_cast<size_t>(n));
+  }
   {
     std::lock_guard<std::mutex> lock(mutex_);
     paths_.push_back(path);
+    bodies_.push_back(request.substr(headEnd, length));
   }
   const Reply reply = handler_(path);
   const std::string text = "HTTP/1.1 " + std::to_string(reply.status) +

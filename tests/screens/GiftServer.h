@@ -1,7 +1,8 @@
 #pragma once
-// A tiny game server on 127.0.0.1 for the gift-code flow: it answers every
-// GET with the reply chosen for the code in its query, on a thread of its
-// own, one connection at a time.
+// A tiny HTTP server on 127.0.0.1 standing in for the game server and the
+// analytics service: it answers every request with the reply its handler
+// chooses for the path, on a thread of its own, one connection at a time,
+// and keeps each request's path and body.
 #include <atomic>
 #include <functional>
 #include <mutex>
@@ -26,6 +27,7 @@ class GiftServer {
   bool listening() const { return fd_ >= 0; }
   std::string baseUrl() const;
   std::vector<std::string> paths() const;
+  std::vector<std::string> bodies() const;
 
  private:
   void serve();
@@ -38,4 +40,5 @@ class GiftServer {
   std::thread thread_;
   mutable std::mutex mutex_;
   std::vector<std::string> paths_;
+  std::vector<std::string> bodies_;
 };

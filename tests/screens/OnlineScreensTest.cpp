@@ -1,5 +1,6 @@
-// Gift codes against a game server on 127.0.0.1: an accepted code of 500
-// coins and a wrong one, through the real client.
+// The menus against servers on 127.0.0.1, through the real clients: gift
+// codes (an accepted code of 500 coins and a wrong one) and the analytics
+// events of the home screen.
 #include <chrono>
 #include <functional>
 
@@ -9,8 +10,11 @@
 #include "engine/services/MainThreadQueue.h"
 #include "engine/text/TextField.h"
 #include "online/GameServer.h"
+#include "online/GameAnalyticsCom.h"
 #include "screens/GetCoinsOptionDialog.h"
 #include "screens/GiftCodeDialog.h"
+#include "screens/HomeLayer.h"
+#include "screens/HomeScene.h"
 #include "screens/LevelLayer.h"
 #include "screens/LevelScene.h"
 #include "ui/LabelBmEx.h"
@@ -98,4 +102,64 @@ TEST_F(GiftCodeServerTest, AWrongCodeShowsTheErrorAndLeavesTheFieldToEdit) {
   EXPECT_EQ(dialog(), gift_);
   EXPECT_TRUE(gift_->field()->keyboardAttached());
   EXPECT_FALSE(gift_->isCoinsChange());
+}
+
+// The events of the home screen, as the analytics service receives them.
+class HomeEventsTest : public ScreensTest {
+ protected:
+  void SetUp() override {
+    ScreensTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(service_.listening());
+    AppCore::GA.baseUrl(service_.baseUrl());
+    AppCore::GA.httpClient(&client_);
+  }
+  void TearDown() override {
+    AppCore::GA.httpClient(nullptr);
+    ScreensTest::TearDown();
+  }
+  // The bodies once `count` events have arrived (bounded wait).
+  std::string events(size_t count) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (service_.bodies().size() < count && std::chrono::steady_clock::now() < deadline) {
+      engine::MainThreadQueue::get().waitForPosts(std::chrono::milliseconds(20));
+      step();
+    }
+    std::string all;
+    for (const std::string& body : service_.bodies()) all += body + "\n";
+    return all;
+  }
+
+  GiftServer service_{[](const std::string&) { return GiftServer::Reply{200, "{}"}; }};
+  engine::HttpClient client_;
+};
+
+TEST_F(HomeEventsTest, TheFirstHomeOfARunReportsTheStartAndTheAnswers) {
+  setting().setCountOpen(4);
+  awardDue(false);
+  show(HomeScene::create());
+  step();
+  ASSERT_TRUE(press(HomeLayer::kAnswerNo));
+  ASSERT_TRUE(press(HomeLayer::kAnswerNo));
+  const std::string sent = events(4);
+  bool user = false;
+  for (const std::string& path : service_.paths())
+    user = user || (path.size() >= 5 && path.compare(path.size() - 5, 5, "/user") == 0);
+  EXPECT_TRUE(user);
+  EXPECT_NE(sent.find("\"platform\": \"android\""), std::string::npos) << sent;
+  EXPECT_NE(sent.find("\"event_id\": \"OpenGame\", \"value\": 4"), std::string::npos) << sent;
+  EXPECT_NE(sent.find("\"event_id\": \"NoRateGame\", \"value\": 4"), std::string::npos) << sent;
+  EXPECT_NE(sent.find("\"event_id\": \"NoFeedbackGame\", \"value\": 4"), std::string::npos) << sent;
+}
+
+TEST_F(HomeEventsTest, OpeningFreeCoinsReportsTheBalance) {
+  setting().setCountOpen(5);
+  core().firstView(false);
+  setting().setCoins(75);
+  show(HomeScene::create());
+  ASSERT_TRUE(press(HomeLayer::kGetCoinsTag));
+  const std::string sent = events(1);
+  EXPECT_NE(sent.find("\"event_id\": \"OpenGetCoins\", \"area\": \"Home\", \"value\": 75"),
+            std::string::npos)
+      << sent;
 }

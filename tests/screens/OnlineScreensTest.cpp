@@ -82,10 +82,12 @@ TEST_F(GiftCodeServerTest, AnAcceptedCodeAddsItsCoinsAndClosesBothDialogs) {
     asked = asked || path.find("gameCode=KESTRUNE") != std::string::npos;
   EXPECT_TRUE(asked);
 
+  engine::RefPtr<GiftCodeDialog> closed(gift_);  // looked at after it has gone
   ASSERT_TRUE(press(MsgDialog::kExitTag));
   stepFrames(2);
   EXPECT_EQ(dialog(), coins_);
-  EXPECT_FALSE(gift_->field() && gift_->field()->keyboardAttached());
+  EXPECT_EQ(closed->parent(), nullptr);
+  EXPECT_FALSE(closed->field()->keyboardAttached());
   EXPECT_EQ(find<SpriteNum>(coins_->coinDisplay())->num(), 530);
   // The level list's badge follows once the free-coins dialog closes.
   back();

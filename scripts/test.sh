@@ -28,4 +28,9 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # The thread-crossing tests once more, under ThreadSanitizer.
 echo "== ThreadSanitizer"
 bash "$root/scripts/tsan.sh" || status=1
+
+# The fuzz targets: a clang build of their own, each run for a short while
+# from the committed seeds (scripts/fuzz.sh TARGET SECONDS runs longer).
+echo "== fuzz"
+bash "$root/scripts/fuzz.sh" all "${KESTRUNE_FUZZ_SECONDS:-10}" || status=1
 exit $status

@@ -56,7 +56,10 @@ bool SpriteFrameCache::addSheet(const std::string& plistPath) {
   std::string xml;
   if (!FileSystem::get().read(plistPath, xml)) return false;
   SpriteSheet sheet;
-  if (!parseSpriteSheet(xml, sheet)) return false;
+  if (!parseSpriteSheet(xml, sheet)) {
+    FileSystem::get().reportProblem(plistPath, "not a sprite sheet that can be read");
+    return false;
+  }
   Texture* texture = TextureCache::get().load(texturePathFor(plistPath, sheet));
   if (!texture) return false;
   for (const SheetFrame& f : sheet.frames) {

@@ -10,18 +10,23 @@ namespace engine {
 
 namespace {
 
+// Our largest sheet has a few hundred frames.
+constexpr size_t kMaxFrames = 1u << 16;
+
 // Just enough of the property-list data model for sheets.
 struct PlistValue {
   enum class Kind { Dict, Array, Text, Bool };
   Kind kind = Kind::Text;
   std::string text;
   bool flag = false;
-  std::vector<std::pair<std::string, PlistValue>> entries;  // Dict
-  std::vector<PlistValue> items;                            // Array
+  // Dict: keys[i] names items[i]; Array: items alone. Two plain vectors,
+  // as a vector of pairs would need PlistValue complete here.
+  std::vector<std::string> keys;
+  std::vector<PlistValue> items;
 
   const PlistValue* at(const std::string& key) const {
-    for (const auto& [k, v] : entries)
-      if (k == key) return &v;
+    for (size_t i = 0; i < keys.size(); ++i)
+      if (keys[i] == key) return &items[i];
     return nullptr;
   }
 };
@@ -84,10 +89,8 @@ class PlistBuilder : public SaxHandler {
       return;
     }
     PlistValue& parent = open_.back();
-    if (parent.kind == PlistValue::Kind::Dict)
-      parent.entries.emplace_back(std::move(key), std::move(v));
-    else
-      parent.items.push_back(std::move(v));
+    if (parent.kind == PlistValue::Kind::Dict) parent.keys.push_back(std::move(key));
+    parent.items.push_back(std::move(v));
   }
 
   std::vector<PlistValue> open_;
@@ -165,10 +168,11 @@ bool parseSpriteSheet(const std::string& xml, SpriteSheet& out) {
     const PlistValue* file = meta->at("textureFileName");
     if (file && file->kind == PlistValue::Kind::Text) out.textureFileName = file->text;
   }
-  out.frames.reserve(frames->entries.size());
-  for (const auto& [name, dict] : frames->entries) {
+  if (frames->items.size() > kMaxFrames) return false;
+  out.frames.reserve(frames->items.size());
+  for (size_t i = 0; i < frames->items.size(); ++i) {
     SheetFrame f;
-    if (!readFrame(name, dict, f)) return false;
+    if (!readFrame(frames->keys[i], frames->items[i], f)) return false;
     out.frames.push_back(std::move(f));
   }
   return true;

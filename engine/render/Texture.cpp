@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
+
 #include "engine/core/Director.h"
 #include "engine/render/Backend.h"
 #include "engine/services/FileSystem.h"
@@ -25,7 +27,26 @@ TextureCache& TextureCache::get() {
 
 namespace {
 
+// Decoded pictures are held to this many pixels a side; a PNG whose header
+// claims more is refused before its pixels are allocated.
+constexpr uint32_t kMaxPictureSide = 16384;
+
+uint32_t bigEndian32(const std::string& bytes, size_t at) {
+  uint32_t v = 0;
+  for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+  return v;
+}
+
+bool pngSizeFits(const std::string& bytes) {
+  static const char kSignature[] = "\x89PNG\r\n\x1a\n";
+  if (bytes.size() < 24 || bytes.compare(0, 8, kSignature, 8) != 0) return true;  // not a PNG
+  const uint32_t width = bigEndian32(bytes, 16);
+  const uint32_t height = bigEndian32(bytes, 20);
+  return width <= kMaxPictureSide && height <= kMaxPictureSide;
+}
+
 SDL_Surface* decodeImage(const std::string& bytes) {
+  if (!pngSizeFits(bytes)) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   return rw ? IMG_Load_RW(rw, 1) : nullptr;
 }
@@ -40,12 +61,18 @@ Texture* makeTexture(SDL_Surface* surface, const std::string& label) {
 
 Texture* TextureCache::load(const std::string& path) {
   std::string full = FileSystem::get().resolve(path);
-  if (full.empty()) return nullptr;
+  if (full.empty()) {
+    FileSystem::get().reportProblem(path, "missing");
+    return nullptr;
+  }
   if (auto it = textures_.find(full); it != textures_.end()) return it->second.get();
   std::string bytes;
-  if (!FileSystem::readAbsolute(full, bytes) || bytes.empty()) return nullptr;
-  SDL_Surface* surface = decodeImage(bytes);
-  if (!surface) return nullptr;
+  SDL_Surface* surface = nullptr;
+  if (FileSystem::readAbsolute(full, bytes) && !bytes.empty()) surface = decodeImage(bytes);
+  if (!surface) {
+    FileSystem::get().reportProblem(path, "not a picture that can be read");
+    return nullptr;
+  }
   Texture* t = makeTexture(surface, path);
   SDL_FreeSurface(surface);
   if (!t) return nullptr;

@@ -108,6 +108,7 @@ class AudioMixer : public Audio {
     std::string full = FileSystem::get().resolve(path);
     Mix_Music* music = full.empty() ? nullptr : Mix_LoadMUS(full.c_str());
     if (music) musics_[path] = music;
+    else FileSystem::get().reportProblem(path, full.empty() ? "missing" : "not a sound that can be played");
     return music;
   }
 
@@ -117,6 +118,7 @@ class AudioMixer : public Audio {
     std::string full = FileSystem::get().resolve(path);
     Mix_Chunk* chunk = full.empty() ? nullptr : Mix_LoadWAV(full.c_str());
     if (chunk) chunks_[path] = chunk;
+    else FileSystem::get().reportProblem(path, full.empty() ? "missing" : "not a sound that can be played");
     return chunk;
   }
 

@@ -44,12 +44,22 @@ std::string FileSystem::resolve(const std::string& path) const {
 
 bool FileSystem::read(const std::string& path, std::string& out) const {
   std::string full = resolve(path);
-  return !full.empty() && readAbsolute(full, out);
+  if (full.empty()) {
+    reportProblem(path, "missing");
+    return false;
+  }
+  if (!readAbsolute(full, out)) {
+    reportProblem(path, "cannot be read");
+    return false;
+  }
+  return true;
 }
 
 bool FileSystem::readAbsolute(const std::string& fullPath, std::string& out) {
   // A folder opens as a stream too, and then reads as an empty file.
-  if (!isRegularFile(fullPath)) return false;
+  struct stat st {};
+  if (::stat(fullPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (static_cast<unsigned long long>(st.st_size) > kMaxFileBytes) return false;
   std::ifstream in(fullPath, std::ios::binary);
   if (!in) return false;
   std::ostringstream buf;

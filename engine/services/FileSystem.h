@@ -2,6 +2,8 @@
 // Finds the game's data files. Relative paths are looked up under the search
 // roots in order; a path that is absolute or climbs out of the roots with
 // ".." is refused.
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,7 +11,18 @@ namespace engine {
 
 class FileSystem {
  public:
+  // Larger files are refused unread; our biggest is a few MiB of art.
+  static constexpr size_t kMaxFileBytes = 64u << 20;
+  using ProblemListener = std::function<void(const std::string& path, const std::string& why)>;
+
   static FileSystem& get();
+
+  // Told when a game file is missing or cannot be used, so the program can
+  // name it; loaders report and then go on without it.
+  void onProblem(ProblemListener listener) { listener_ = std::move(listener); }
+  void reportProblem(const std::string& path, const std::string& why) const {
+    if (listener_) listener_(path, why);
+  }
 
   void setSearchRoots(std::vector<std::string> roots);
   void addSearchRoot(const std::string& root);
@@ -20,13 +33,15 @@ class FileSystem {
   // Full path of an existing file, or "" when absent or refused.
   std::string resolve(const std::string& path) const;
   bool exists(const std::string& path) const { return !resolve(path).empty(); }
-  // Whole file; false when absent, refused or unreadable.
+  // Whole file; false (and a problem reported) when absent, refused or
+  // unreadable.
   bool read(const std::string& path, std::string& out) const;
   // Reads a full path on disk (the user's data folder, a temp file).
   static bool readAbsolute(const std::string& fullPath, std::string& out);
 
  private:
   std::vector<std::string> roots_;
+  ProblemListener listener_;
 };
 
 }  // namespace engine

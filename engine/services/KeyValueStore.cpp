@@ -4,9 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace engine {
@@ -83,28 +88,31 @@ bool writeAll(int fd, const std::string& bytes) {
   return true;
 }
 
-// The whole file; false when it cannot be read as a regular file.
-bool readRegularFile(const std::string& path, std::string& out) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  out.clear();
-  char buf[16384];
-  while (ok) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    out.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return ok;
+std::string describe(int error) {
+  std::string text = std::strerror(error);
+  if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+  return text;
 }
+
+// Reads up to `want` bytes (fewer only at the end of the file).
+bool readUpTo(int fd, size_t want, std::string& out) {
+  char buf[16384];
+  while (want > 0) {
+    ssize_t n = ::read(fd, buf, std::min(want, sizeof buf));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    out.append(buf, static_cast<size_t>(n));
+    want -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool isAbsent(int error) { return error == ENOENT || error == ENOTDIR; }
 
 bool pathExists(const std::string& path) {
   struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR);
+  return ::lstat(path.c_str(), &st) == 0 || !isAbsent(errno);
 }
 
 // Makes a rename into the folder durable.
@@ -116,15 +124,32 @@ void syncFolderOf(const std::string& path) {
   ::close(fd);
 }
 
+// Temporary files are named "<store>.tmp-<pid>-XXXXXX", so that two
+// processes never pick the same name and a leftover names its writer.
+std::string tempPrefix(const std::string& storeName) { return storeName + ".tmp-"; }
+
+// True when the writer of this temporary is gone (or is us): a live
+// writer may be about to rename it.
+bool isStaleTemp(const std::string& suffix) {
+  char* end = nullptr;
+  errno = 0;
+  const long pid = std::strtol(suffix.c_str(), &end, 10);
+  if (end == suffix.c_str() || *end != '-' || errno != 0 || pid <= 0) return true;
+  if (pid == static_cast<long>(::getpid())) return true;
+  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
 // Temporary files a crash left behind before their rename.
 void removeStaleTempFiles(const std::string& path) {
   std::filesystem::path store(path);
-  std::string prefix = store.filename().string() + ".tmp-";
+  const std::string prefix = tempPrefix(store.filename().string());
   std::error_code ec;
   std::filesystem::path folder = store.parent_path().empty() ? "." : store.parent_path();
   for (auto it = std::filesystem::directory_iterator(folder, ec);
        !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-    if (it->path().filename().string().rfind(prefix, 0) == 0) ::unlink(it->path().c_str());
+    const std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) == 0 && isStaleTemp(name.substr(prefix.size())))
+      ::unlink(it->path().c_str());
   }
 }
 
@@ -166,24 +191,94 @@ bool KeyValueStore::decode(const std::string& bytes, std::map<std::string, std::
 bool KeyValueStore::open(const std::string& filePath) {
   path_ = filePath;
   values_.clear();
-  damagedInPlace_ = false;
+  damagedInPlace_ = unreadable_ = writeFailing_ = false;
+  problem_.clear();
+  damage_.clear();
   if (path_.empty()) return false;
   removeStaleTempFiles(path_);
-  if (!pathExists(path_)) return true;
   std::string bytes;
-  if (readRegularFile(path_, bytes) && decode(bytes, values_)) return true;
-  values_.clear();
-  damagedInPlace_ = !moveDamagedAside();
+  switch (readFile(bytes)) {
+    case ReadResult::kOk:
+      if (bytes.empty()) return true;  // no file yet: the first run
+      if (decode(bytes, values_)) return true;
+      values_.clear();
+      moveDamagedAside("not a save of this game, or damaged");
+      return false;
+    case ReadResult::kDamaged:
+      moveDamagedAside(problem_);
+      return false;
+    case ReadResult::kUnreadable:
+      unreadable_ = true;
+      notify(StoreNotice::Kind::kUnreadable, problem_);
+      return false;
+  }
   return false;
 }
 
-bool KeyValueStore::moveDamagedAside() {
+KeyValueStore::ReadResult KeyValueStore::readFile(std::string& bytes) {
+  bytes.clear();
+  // Non-blocking, so that a pipe planted in place of the save cannot hang us.
+  int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    if (isAbsent(errno)) return ReadResult::kOk;
+    problem_ = describe(errno);
+    return ReadResult::kUnreadable;
+  }
+  struct stat st {};
+  ReadResult result = ReadResult::kOk;
+  if (injectedReadError_ != 0) {
+    problem_ = describe(injectedReadError_);
+    injectedReadError_ = 0;
+    result = ReadResult::kUnreadable;
+  } else if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    problem_ = "not a regular file";
+    result = ReadResult::kUnreadable;
+  } else if (static_cast<unsigned long long>(st.st_size) > kMaxFileBytes) {
+    problem_ = "larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
+    result = ReadResult::kDamaged;
+  } else if (!readUpTo(fd, headerLine().size(), bytes)) {
+    problem_ = describe(errno);
+    result = ReadResult::kUnreadable;
+  } else if (bytes != headerLine()) {
+    problem_ = "not a save of this game, or damaged";
+    result = ReadResult::kDamaged;
+  } else if (!readUpTo(fd, kMaxFileBytes + 1 - bytes.size(), bytes)) {
+    problem_ = describe(errno);
+    result = ReadResult::kUnreadable;
+  } else if (bytes.size() > kMaxFileBytes) {
+    problem_ = "larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
+    result = ReadResult::kDamaged;
+  }
+  ::close(fd);
+  if (result != ReadResult::kOk) bytes.clear();
+  return result;
+}
+
+bool KeyValueStore::keepAside(const std::string& reason) {
+  if (path_.empty() || unreadable_ || !pathExists(path_)) return false;
+  problem_ = reason;
+  return moveDamagedAside(reason);
+}
+
+bool KeyValueStore::moveDamagedAside(const std::string& reason, bool tellFailure) {
+  damagedInPlace_ = true;
+  damage_ = reason;
   for (int n = 1; n <= kMaxAsideNames; ++n) {
     std::string aside = path_ + ".corrupt-" + std::to_string(n);
     if (pathExists(aside)) continue;
-    return ::rename(path_.c_str(), aside.c_str()) == 0;
+    if (::rename(path_.c_str(), aside.c_str()) != 0) break;
+    syncFolderOf(path_);
+    damagedInPlace_ = false;
+    notify(StoreNotice::Kind::kMovedAside, reason, aside);
+    return true;
   }
+  if (tellFailure) notify(StoreNotice::Kind::kNotMovedAside, reason);
   return false;
+}
+
+void KeyValueStore::notify(StoreNotice::Kind kind, const std::string& reason,
+                           const std::string& aside) {
+  if (listener_) listener_(StoreNotice{kind, reason, aside});
 }
 
 std::string KeyValueStore::getString(const std::string& key, const std::string& fallback) const {
@@ -203,12 +298,26 @@ void KeyValueStore::clear() { values_.clear(); }
 
 bool KeyValueStore::flush() {
   if (path_.empty()) return false;
-  if (damagedInPlace_) {
-    if (!moveDamagedAside()) return false;  // never write over a save we could not read
-    damagedInPlace_ = false;
+  bool ok = !unreadable_;  // never write over a save we could not read
+  // A retry of the move; its failure is told below, once, as a write failure.
+  if (ok && damagedInPlace_) ok = moveDamagedAside(damage_, false);
+  if (!ok) {
+    problem_ = unreadable_ ? "the existing save could not be read"
+                           : "the damaged save could not be moved aside";
+  } else {
+    errno = 0;
+    std::string temp = writeTempFile();
+    ok = !temp.empty() && replaceWith(temp);
+    if (!ok) problem_ = errno != 0 ? describe(errno) : "write failed";
   }
-  std::string temp = writeTempFile();
-  return !temp.empty() && replaceWith(temp);
+  if (ok) {
+    writeFailing_ = false;
+    problem_.clear();
+  } else if (!writeFailing_) {
+    writeFailing_ = true;
+    notify(StoreNotice::Kind::kWriteFailed, problem_);
+  }
+  return ok;
 }
 
 std::string KeyValueStore::writeTempFile() const {
@@ -216,13 +325,15 @@ std::string KeyValueStore::writeTempFile() const {
   std::error_code ec;
   std::filesystem::path folder = std::filesystem::path(path_).parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-  std::string temp = path_ + ".tmp-XXXXXX";
+  std::string temp = path_ + ".tmp-" + std::to_string(::getpid()) + "-XXXXXX";
   int fd = ::mkstemp(temp.data());
   if (fd < 0) return "";
   bool ok = writeAll(fd, encode(values_)) && ::fsync(fd) == 0;
+  const int writeError = errno;
   ok = ::close(fd) == 0 && ok;
   if (!ok) {
     ::unlink(temp.c_str());
+    errno = writeError != 0 ? writeError : EIO;
     return "";
   }
   return temp;
@@ -230,7 +341,9 @@ std::string KeyValueStore::writeTempFile() const {
 
 bool KeyValueStore::replaceWith(const std::string& tempPath) {
   if (path_.empty() || ::rename(tempPath.c_str(), path_.c_str()) != 0) {
+    const int error = errno;
     ::unlink(tempPath.c_str());
+    errno = error;
     return false;
   }
   syncFolderOf(path_);

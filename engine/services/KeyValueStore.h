@@ -2,28 +2,61 @@
 // String values by key in one file. Read once when opened, written on flush.
 // Writing is atomic (temporary file in the same folder, flushed, synced,
 // renamed over the old one). A damaged file reads as an empty store and is
-// moved aside (renamed "<file>.corrupt-<n>") rather than overwritten.
+// moved aside (renamed "<file>.corrupt-<n>") rather than overwritten; a
+// file that exists but cannot be read (permissions, I/O error, not a plain
+// file) is left alone and the store then refuses to write over it.
+// The header and the size are checked before the body is read.
 //
 // File layout: a "<format name> 1" line, then per key "k <length>\n<bytes>\n"
 // and "v <length>\n<bytes>\n", then "sum <16 hex digits>\n", the FNV-1a 64
 // hash of everything before that line.
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 
 namespace engine {
 
+// What happened to the save, for whoever tells the player.
+struct StoreNotice {
+  enum class Kind {
+    kUnreadable,     // an existing file could not be read; it is left alone
+    kMovedAside,     // a damaged file now lives under `asidePath`
+    kNotMovedAside,  // a damaged file could not be moved; nothing is written
+    kWriteFailed,    // the values could not be written (first failure of a run)
+  };
+  Kind kind;
+  std::string reason;     // short, lower case: "permission denied"
+  std::string asidePath;  // kMovedAside only
+};
+
 class KeyValueStore {
  public:
+  // Larger files are treated as damaged without being read.
+  static constexpr size_t kMaxFileBytes = 8u << 20;
+
   static KeyValueStore& get();
   // The name on the file's first line ("store" unless the application
   // names its own); set before the first open. Files of another name read
   // as damaged.
   static void setFormatName(const std::string& name);
 
-  // Reads `filePath` (absent = empty store). False when a damaged file had
-  // to be moved aside.
+  // Reads `filePath` (absent = empty store). False when the file was
+  // damaged (and moved aside) or could not be read (see unreadable()).
   bool open(const std::string& filePath);
   const std::string& filePath() const { return path_; }
+  // An existing file open() could not read; flush() then refuses to write.
+  bool unreadable() const { return unreadable_; }
+  // Why the last open() or flush() failed ("" when it did not).
+  const std::string& lastProblem() const { return problem_; }
+  // Moves the current file aside as damaged: its bytes were sound but what
+  // they hold could not be used. False when it could not be moved (then
+  // nothing is written over it either).
+  bool keepAside(const std::string& reason);
+  // Told of every notice as it happens (null: nobody listens).
+  void onNotice(std::function<void(const StoreNotice&)> listener) { listener_ = std::move(listener); }
+  // Tests: the next open() fails to read an existing file with this errno.
+  void injectReadError(int error) { injectedReadError_ = error; }
 
   std::string getString(const std::string& key, const std::string& fallback = "") const;
   void setString(const std::string& key, const std::string& value);
@@ -46,11 +79,21 @@ class KeyValueStore {
   static bool decode(const std::string& bytes, std::map<std::string, std::string>& values);
 
  private:
-  bool moveDamagedAside();
+  enum class ReadResult { kOk, kDamaged, kUnreadable };
+  ReadResult readFile(std::string& bytes);
+  // Tells kMovedAside, or kNotMovedAside when `tellFailure`.
+  bool moveDamagedAside(const std::string& reason, bool tellFailure = true);
+  void notify(StoreNotice::Kind kind, const std::string& reason, const std::string& aside = "");
 
   std::string path_;
   std::map<std::string, std::string> values_;
   bool damagedInPlace_ = false;  // a damaged file still sits at path_
+  bool unreadable_ = false;      // an unreadable file sits at path_
+  bool writeFailing_ = false;    // told once until a write succeeds again
+  int injectedReadError_ = 0;
+  std::string problem_;
+  std::string damage_;  // why the file at path_ was judged damaged
+  std::function<void(const StoreNotice&)> listener_;
 };
 
 }  // namespace engine

@@ -12,18 +12,36 @@ namespace {
 
 thread_local std::string lastErrorText;
 
+// One parse: the handler, the parser (to stop it) and how deep we are.
+struct ParseState {
+  SaxHandler* handler;
+  XML_Parser parser;
+  int depth = 0;
+  bool tooDeep = false;
+};
+
 void XMLCALL onStart(void* user, const XML_Char* name, const XML_Char** atts) {
+  auto* state = static_cast<ParseState*>(user);
+  if (++state->depth > SaxParser::kMaxDepth) {
+    // Handlers and trees downstream recurse or keep a stack per level;
+    // no document of ours comes close to this.
+    state->tooDeep = true;
+    XML_StopParser(state->parser, XML_FALSE);
+    return;
+  }
   SaxHandler::Attributes pairs;
   for (int i = 0; atts[i]; i += 2) pairs.emplace_back(atts[i], atts[i + 1]);
-  static_cast<SaxHandler*>(user)->startElement(name, pairs);
+  state->handler->startElement(name, pairs);
 }
 
 void XMLCALL onEnd(void* user, const XML_Char* name) {
-  static_cast<SaxHandler*>(user)->endElement(name);
+  auto* state = static_cast<ParseState*>(user);
+  --state->depth;
+  state->handler->endElement(name);
 }
 
 void XMLCALL onText(void* user, const XML_Char* s, int len) {
-  static_cast<SaxHandler*>(user)->text(s, static_cast<size_t>(len));
+  static_cast<ParseState*>(user)->handler->text(s, static_cast<size_t>(len));
 }
 
 }  // namespace
@@ -39,11 +57,15 @@ bool SaxParser::parse(const char* data, size_t length, SaxHandler& handler) {
     lastErrorText = "out of memory";
     return false;
   }
-  XML_SetUserData(p, &handler);
+  ParseState state{&handler, p};
+  XML_SetUserData(p, &state);
   XML_SetElementHandler(p, onStart, onEnd);
   XML_SetCharacterDataHandler(p, onText);
   bool ok = XML_Parse(p, data, static_cast<int>(length), XML_TRUE) == XML_STATUS_OK;
-  if (!ok) {
+  if (state.tooDeep) {
+    lastErrorText = "elements nested deeper than " + std::to_string(kMaxDepth) + " at line " +
+                    std::to_string(XML_GetCurrentLineNumber(p));
+  } else if (!ok) {
     lastErrorText = std::string(XML_ErrorString(XML_GetErrorCode(p))) + " at line " +
                     std::to_string(XML_GetCurrentLineNumber(p));
   }
@@ -61,7 +83,9 @@ bool SaxParser::parseFile(const std::string& path, SaxHandler& handler) {
     lastErrorText = "cannot read " + path;
     return false;
   }
-  return parse(data, handler);
+  if (parse(data, handler)) return true;
+  FileSystem::get().reportProblem(path, "damaged: " + lastErrorText);
+  return false;
 }
 
 const std::string& SaxParser::lastError() { return lastErrorText; }

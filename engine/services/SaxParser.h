@@ -1,6 +1,7 @@
 #pragma once
 // Event-driven XML reading on expat. Entities and character references are
-// decoded; expat's guard against entity expansion attacks stays on.
+// decoded; expat's guard against entity expansion attacks stays on, and
+// nesting is capped so that no handler can be driven into a stack overflow.
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,9 @@ class SaxHandler {
 
 class SaxParser {
  public:
+  // Documents nested deeper than this are refused as malformed.
+  static constexpr int kMaxDepth = 256;
+
   // False on malformed input; events may have been delivered up to the fault.
   static bool parse(const std::string& xml, SaxHandler& handler);
   static bool parse(const char* data, size_t length, SaxHandler& handler);

@@ -11,6 +11,9 @@ namespace {
 
 constexpr int kMaxPages = 256;
 constexpr int kMaxCodePoint = 0x10FFFF;
+// Glyph geometry, kerning and line metrics are held to 16 bits, so that
+// layout sums of them cannot overflow.
+constexpr int kMaxExtent = 1 << 15;
 
 using Fields = std::vector<std::pair<std::string_view, std::string_view>>;
 
@@ -67,6 +70,8 @@ bool readInt(const Fields& fields, std::string_view key, int& out) {
   return true;
 }
 
+bool inRange(int v, int low, int high) { return v >= low && v <= high; }
+
 bool readGlyph(const Fields& f, BitmapFontData& out) {
   int id = -1;
   BitmapGlyph g;
@@ -76,7 +81,10 @@ bool readGlyph(const Fields& f, BitmapFontData& out) {
       !readInt(f, "xoffset", g.xoffset) || !readInt(f, "yoffset", g.yoffset) ||
       !readInt(f, "xadvance", g.xadvance) || !readInt(f, "page", g.page))
     return false;
-  if (g.x < 0 || g.y < 0 || g.width < 0 || g.height < 0 || g.page < 0 || g.page >= kMaxPages)
+  if (!inRange(g.x, 0, kMaxExtent) || !inRange(g.y, 0, kMaxExtent) ||
+      !inRange(g.width, 0, kMaxExtent) || !inRange(g.height, 0, kMaxExtent) ||
+      !inRange(g.xoffset, -kMaxExtent, kMaxExtent) || !inRange(g.yoffset, -kMaxExtent, kMaxExtent) ||
+      !inRange(g.xadvance, -kMaxExtent, kMaxExtent) || g.page < 0 || g.page >= kMaxPages)
     return false;
   if (id < 0 || id > kMaxCodePoint) return true;  // some tools write id=-1 for "missing"
   out.glyphs[static_cast<char32_t>(id)] = g;
@@ -86,7 +94,7 @@ bool readGlyph(const Fields& f, BitmapFontData& out) {
 bool readKerning(const Fields& f, BitmapFontData& out) {
   int first = -1, second = -1, amount = 0;
   if (!readInt(f, "first", first) || !readInt(f, "second", second) ||
-      !readInt(f, "amount", amount))
+      !readInt(f, "amount", amount) || !inRange(amount, -kMaxExtent, kMaxExtent))
     return false;
   if (first < 0 || second < 0 || first > kMaxCodePoint || second > kMaxCodePoint) return true;
   out.kernings[(static_cast<uint64_t>(first) << 32) | static_cast<uint32_t>(second)] = amount;
@@ -135,7 +143,8 @@ bool parseBitmapFont(std::string_view text, BitmapFontData& out) {
     if (!splitLine(line, tag, fields)) return false;
     if (tag == "info") {
       if (const std::string_view* face = findField(fields, "face")) out.face = std::string(*face);
-      if (!readInt(fields, "size", out.size)) return false;
+      if (!readInt(fields, "size", out.size) || !inRange(out.size, -kMaxExtent, kMaxExtent))
+        return false;
       out.size = std::abs(out.size);  // negative means "matched to cell height"
     } else if (tag == "common") {
       haveCommon = true;
@@ -151,7 +160,10 @@ bool parseBitmapFont(std::string_view text, BitmapFontData& out) {
       if (!readKerning(fields, out)) return false;
     }
   }
-  if (!haveCommon || out.lineHeight <= 0 || out.pages.empty()) return false;
+  if (!haveCommon || out.lineHeight <= 0 || out.lineHeight > kMaxExtent || out.pages.empty() ||
+      !inRange(out.base, -kMaxExtent, kMaxExtent) || !inRange(out.scaleW, 0, kMaxExtent) ||
+      !inRange(out.scaleH, 0, kMaxExtent))
+    return false;
   if (declaredPages >= 0 && static_cast<size_t>(declaredPages) != out.pages.size()) return false;
   for (const std::string& page : out.pages)
     if (page.empty()) return false;
@@ -163,15 +175,16 @@ bool parseBitmapFont(std::string_view text, BitmapFontData& out) {
 
 // --- BitmapFont -----------------------------------------------------------
 
-BitmapFont::~BitmapFont() {
-  for (Texture* t : ownPages_) t->release();
-}
+BitmapFont::~BitmapFont() = default;
 
 BitmapFont* BitmapFont::createFromFile(const std::string& path) {
   std::string text;
   if (!FileSystem::get().read(path, text)) return nullptr;
   BitmapFontData data;
-  if (!parseBitmapFont(text, data)) return nullptr;
+  if (!parseBitmapFont(text, data)) {
+    FileSystem::get().reportProblem(path, "not a bitmap font that can be read");
+    return nullptr;
+  }
   const std::string folder = folderOf(path);
   std::vector<std::string> pagePaths;
   for (const std::string& file : data.pages) {
@@ -199,16 +212,13 @@ BitmapFont* BitmapFont::createWithTextures(BitmapFontData data,
   if (data.size <= 0) data.size = data.lineHeight;
   auto* font = new BitmapFont();
   font->data_ = std::move(data);
-  for (Texture* t : pages) {
-    t->retain();
-    font->ownPages_.push_back(t);
-  }
+  for (Texture* t : pages) font->ownPages_.emplace_back(t);
   font->autorelease();
   return font;
 }
 
 Texture* BitmapFont::page(size_t index) const {
-  if (index < ownPages_.size()) return ownPages_[index];
+  if (index < ownPages_.size()) return ownPages_[index].get();
   if (index < pagePaths_.size()) return TextureCache::get().load(pagePaths_[index]);
   return nullptr;
 }

@@ -61,7 +61,7 @@ class BitmapFont : public Ref {
   BitmapFontData data_;
   std::string path_;
   std::vector<std::string> pagePaths_;  // search-path-relative
-  std::vector<Texture*> ownPages_;       // retained; only for run-time fonts
+  std::vector<RefPtr<Texture>> ownPages_;  // only for run-time fonts
 };
 
 // Fonts read from files, by path.

@@ -53,9 +53,11 @@ TtfLabel::~TtfLabel() {
 bool TtfLabel::initWithFont(const std::string& fontPath, float fontSize) {
   if (!init() || fontSize <= 0 || !ensureTtf()) return false;
   const std::string full = FileSystem::get().resolve(fontPath);
-  if (full.empty()) return false;
-  TTF_Font* font = TTF_OpenFont(full.c_str(), pointSize(fontSize));
-  if (!font) return false;
+  TTF_Font* font = full.empty() ? nullptr : TTF_OpenFont(full.c_str(), pointSize(fontSize));
+  if (!font) {
+    FileSystem::get().reportProblem(fontPath, full.empty() ? "missing" : "not a font that can be read");
+    return false;
+  }
   if (font_) TTF_CloseFont(font_);
   font_ = font;
   fontSize_ = fontSize;

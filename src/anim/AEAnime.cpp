@@ -1,5 +1,8 @@
 #include "anim/AEAnime.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "core/Utility.h"
 #include "engine/services/FileSystem.h"
 
@@ -8,6 +11,11 @@ namespace quorvane {
 namespace {
 
 constexpr size_t kKeyFrameFields = 10;
+// Far beyond any animation of ours (the longest has a few dozen frames);
+// a document past these limits is refused before anything is filled in.
+constexpr int kMaxFrameNumber = 4095;
+constexpr size_t kMaxStoredFrames = 1u << 18;
+constexpr size_t kMaxElements = 1024;
 // 2.55 as the file format's tools computed it: single precision, used in
 // double, so 100 % reads as 254.
 constexpr double kOpacityPerPercent = 2.549999952316284;
@@ -44,7 +52,9 @@ AEFrame* readKeyFrame(const std::vector<std::string>& f) {
   frame->position = {Utility::toFloat(f[4]), Utility::toFloat(f[5])};
   frame->scale = {percent(Utility::toFloat(f[6])), percent(Utility::toFloat(f[7]))};
   frame->rotation = Utility::toFloat(f[8]);
-  frame->opacity = static_cast<int>(Utility::toFloat(f[9]) * kOpacityPerPercent);
+  // Clamped before the cast: a float out of int range must not reach it.
+  const double opacity = Utility::toFloat(f[9]) * kOpacityPerPercent;
+  frame->opacity = opacity > 0 ? static_cast<int>(std::min(opacity, 255.0)) : 0;
   return frame;
 }
 
@@ -87,12 +97,9 @@ void AEElement::addAEFrame(int frameNumber, AEFrame* frame) {
 
 AEAnime* AEAnime::createAE(SizeF size, const std::string& fileName, int countLoop,
                            bool reduce, float duration) {
-  AEAnime* anime = new AEAnime();
-  if (!anime->initAE(size, fileName, countLoop, reduce, duration)) {
-    delete anime;
-    return nullptr;
-  }
-  return anime;
+  auto anime = std::make_unique<AEAnime>();
+  if (!anime->initAE(size, fileName, countLoop, reduce, duration)) return nullptr;
+  return anime.release();
 }
 
 AEAnime::~AEAnime() { clear(); }
@@ -107,7 +114,9 @@ bool AEAnime::initAE(SizeF size, const std::string& fileName, int countLoop, boo
                      float duration) {
   std::string text;
   if (!engine::FileSystem::get().read(fileName, text)) return false;
-  return initAEFromText(size, text, countLoop, reduce, duration);
+  if (initAEFromText(size, text, countLoop, reduce, duration)) return true;
+  engine::FileSystem::get().reportProblem(fileName, "not an animation that can be played");
+  return false;
 }
 
 bool AEAnime::initAEFromText(SizeF size, const std::string& text, int countLoop,
@@ -126,10 +135,10 @@ bool AEAnime::parse(const std::string& text) {
   const std::vector<std::string> lines = cutLines(text);
   if (lines.size() < 2) return false;
 
+  const std::vector<std::string> names = Utility::split(lines[0], '\t');
+  if (names.size() > kMaxElements) return false;
   std::vector<AEElement*> all;
-  for (const std::string& name : Utility::split(lines[0], '\t')) {
-    all.push_back(AEElement::createAE(name));
-  }
+  for (const std::string& name : names) all.push_back(AEElement::createAE(name));
   const int count = static_cast<int>(all.size());
 
   // A missing parent field leaves its part out, like any other bad value.
@@ -152,18 +161,28 @@ bool AEAnime::parse(const std::string& text) {
     linked[i] = true;
   }
 
-  for (size_t l = 2; l < lines.size(); ++l) {
+  size_t stored = 0;
+  bool fits = true;
+  for (size_t l = 2; fits && l < lines.size(); ++l) {
     const std::vector<std::string> fields = Utility::split(lines[l], '\t');
     if (fields.size() < kKeyFrameFields) continue;
     const int element = Utility::toInt(fields[1]);
     if (element < 0 || element >= count) continue;
-    all[element]->addAEFrame(Utility::toInt(fields[0]), readKeyFrame(fields));
+    const int frameNumber = Utility::toInt(fields[0]);
+    const size_t before = all[element]->frames()->size();
+    const size_t added = frameNumber > static_cast<int>(before) ? frameNumber - before + 1 : 1;
+    if (frameNumber > kMaxFrameNumber || stored + added > kMaxStoredFrames) {
+      fits = false;
+      break;
+    }
+    stored += added;
+    all[element]->addAEFrame(frameNumber, readKeyFrame(fields));
   }
 
   for (int i = 0; i < count; ++i) {
     if (!linked[i]) delete all[i];
   }
-  if (elements_.empty()) return false;
+  if (!fits || elements_.empty()) return false;
   countFrame_ = elements_.front()->countFrames();
   return true;
 }

@@ -4,27 +4,24 @@
 
 namespace quorvane {
 
-SpriteManager::~SpriteManager() { clear(); }
+SpriteManager::~SpriteManager() = default;
 
-void SpriteManager::clear() {
-  for (auto& [name, anime] : animes_) delete anime;
-  animes_.clear();
-}
+void SpriteManager::clear() { animes_.clear(); }
 
 bool SpriteManager::loadAEAnime(SizeF size, const char* fileName, int countLoop, bool reduce,
                                 float duration) {
   if (!fileName) return false;
   if (animes_.find(fileName) != animes_.end()) return true;  // the first load wins
-  AEAnime* anime = AEAnime::createAE(size, fileName, countLoop, reduce, duration);
+  std::unique_ptr<AEAnime> anime(AEAnime::createAE(size, fileName, countLoop, reduce, duration));
   if (!anime) return false;
-  animes_.emplace(fileName, anime);
+  animes_.emplace(fileName, std::move(anime));
   return true;
 }
 
 AEAnime* SpriteManager::getAnime(const char* fileName) const {
   if (!fileName) return nullptr;
   auto found = animes_.find(fileName);
-  return found == animes_.end() ? nullptr : found->second;
+  return found == animes_.end() ? nullptr : found->second.get();
 }
 
 SpriteAE* SpriteManager::createSpriteAE(const char* fileName, float duration) {

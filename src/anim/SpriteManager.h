@@ -2,6 +2,7 @@
 // The animation cache: each document is read once, under its resolved file
 // name, and shared by every sprite that plays it.
 #include <map>
+#include <memory>
 #include <string>
 
 #include "anim/AEAnime.h"
@@ -31,7 +32,7 @@ class SpriteManager {
   void clear();
 
  private:
-  std::map<std::string, AEAnime*, std::less<>> animes_;  // owned
+  std::map<std::string, std::unique_ptr<AEAnime>, std::less<>> animes_;
 };
 
 }  // namespace quorvane

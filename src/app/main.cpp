@@ -7,6 +7,8 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/DataFolderLock.h"
+#include "app/SaveNotices.h"
 #include "core/AppDelegate.h"
 #include "core/DeploymentSettings.h"
 #include "core/Utility.h"
@@ -21,10 +23,11 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kBadUsage = 2;
+constexpr int kRefused = 3;  // not started, so that a save is not lost
 
-int fail(const std::string& message) {
+int fail(const std::string& message, int code = kBadUsage) {
   std::fprintf(stderr, "kestrune: %s\n", message.c_str());
-  return kBadUsage;
+  return code;
 }
 
 std::string programDir() {
@@ -85,12 +88,28 @@ int main(int argc, char** argv) {
   if (dataDir.empty()) return fail("no data folder: set HOME or use --data-dir DIR");
   std::error_code ec;
   fs::create_directories(dataDir, ec);
-  if (!isDirectory(dataDir) || access(dataDir.c_str(), W_OK) != 0) {
+  if (!isDirectory(dataDir) || access(dataDir.c_str(), W_OK | X_OK) != 0) {
     return fail("cannot write saves to '" + dataDir + "'");
   }
-  // A damaged save is moved aside by the store and the game starts afresh.
+  // Held until exit: a second copy on this folder would race on the save.
+  DataFolderLock lock;
+  std::string why;
+  switch (lock.acquire(dataDir, &why)) {
+    case DataFolderLock::Result::kLocked: break;
+    case DataFolderLock::Result::kBusy:
+      return fail("another copy of the game is already using the data folder '" + dataDir + "'",
+                  kRefused);
+    case DataFolderLock::Result::kFailed:
+      return fail("cannot lock the data folder '" + dataDir + "' (" + why + ")");
+  }
+  // A damaged save is moved aside by the store and the game starts afresh;
+  // one that exists but cannot be read is left alone and we stop.
+  SaveNotices notices;
   engine::KeyValueStore::setFormatName("kestrune-store");
-  engine::KeyValueStore::get().open(dataDir + "/kestrune.store");
+  auto& store = engine::KeyValueStore::get();
+  notices.attach(store);
+  store.open(dataDir + "/kestrune.store");
+  if (store.unreadable()) return kRefused;  // the notice has said why
 
   auto& deployment = quorvane::DeploymentSettings::shared();
   if (!cmd.configFile.empty()) {
@@ -99,6 +118,7 @@ int main(int argc, char** argv) {
     return fail("cannot read " + std::string(quorvane::DeploymentSettings::kAssetName) + " in '" + assets + "'");
   }
 
+  notices.attachFiles(engine::FileSystem::get());
   cmd.app.title = AppDelegate::kWindowTitle;
   AppDelegate app([] { return HomeScene::create(); });
   return app.run(cmd.app);

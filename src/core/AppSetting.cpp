@@ -1,5 +1,7 @@
 #include "core/AppSetting.h"
 
+#include <memory>
+
 #include "core/AppCore.h"
 #include "core/Crypto.h"
 #include "core/LevelModel.h"
@@ -12,18 +14,135 @@ namespace quorvane {
 
 namespace {
 
-std::string escapeXml(const std::string& text) {
+// Bytes XML cannot carry (control characters, broken UTF-8, U+FFFE and
+// U+FFFF) are written as the private-use character U+F700 + byte, and any
+// real U+F7xx in a value is written that way byte by byte, so every value
+// reads back exactly. A record holds no U+F7xx otherwise, so records
+// written before this encoding read as they did.
+constexpr char32_t kByteEscapeBase = 0xF700;
+// formatLongString's limit for one "<key>value</key>".
+constexpr size_t kMaxElementBytes = 9999;
+
+// Length of the well-formed UTF-8 sequence at `i`, 0 when it is not one.
+size_t utf8Length(const std::string& text, size_t i, char32_t& cp) {
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char b = byte(i);
+  size_t n = 0;
+  if (b < 0x80) {
+    cp = b;
+    return 1;
+  } else if (b >= 0xC2 && b <= 0xDF) {
+    n = 2;
+    cp = b & 0x1F;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    n = 3;
+    cp = b & 0x0F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    n = 4;
+    cp = b & 0x07;
+  } else {
+    return 0;
+  }
+  if (i + n > text.size()) return 0;
+  for (size_t k = 1; k < n; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (byte(i + k) & 0x3F);
+  }
+  const bool overlong = (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000);
+  if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return n;
+}
+
+bool isXmlControl(char32_t cp) { return cp < 0x20 && cp != '\t' && cp != '\n' && cp != '\r'; }
+
+void appendUtf8(std::string& out, char32_t cp) {  // cp in the BMP above 0x7FF
+  out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+  out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+  out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+}
+
+void appendEscapedBytes(std::string& out, const std::string& text, size_t i, size_t n) {
+  for (size_t k = i; k < i + n; ++k)
+    appendUtf8(out, kByteEscapeBase + static_cast<unsigned char>(text[k]));
+}
+
+std::string encodeValue(const std::string& text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out.push_back(c);
+  for (size_t i = 0; i < text.size();) {
+    char32_t cp = 0;
+    const size_t n = utf8Length(text, i, cp);
+    if (n == 0) {
+      appendEscapedBytes(out, text, i, 1);
+      i += 1;
+      continue;
     }
+    if (isXmlControl(cp) || cp == 0xFFFE || cp == 0xFFFF || (cp >> 8) == (kByteEscapeBase >> 8)) {
+      appendEscapedBytes(out, text, i, n);
+    } else if (cp == '&') {
+      out += "&amp;";
+    } else if (cp == '<') {
+      out += "&lt;";
+    } else if (cp == '>') {
+      out += "&gt;";
+    } else if (cp == '\r') {
+      out += "&#13;";  // a raw CR would come back as LF
+    } else {
+      out.append(text, i, n);
+    }
+    i += n;
   }
   return out;
+}
+
+std::string decodeValue(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    char32_t cp = 0;
+    const size_t n = utf8Length(text, i, cp);
+    if (n == 3 && (cp >> 8) == (kByteEscapeBase >> 8)) {
+      out.push_back(static_cast<char>(cp & 0xFF));
+    } else {
+      out.append(text, i, n == 0 ? 1 : n);
+    }
+    i += n == 0 ? 1 : n;
+  }
+  return out;
+}
+
+size_t elementBytes(const std::string& key, const std::string& encoded) {
+  return 2 * key.size() + 5 + encoded.size();
+}
+
+// The longest start of `value` whose element fits the record's limit, cut
+// between characters.
+std::string fitValue(const std::string& key, const std::string& value) {
+  if (elementBytes(key, encodeValue(value)) <= kMaxElementBytes) return value;
+  size_t used = 2 * key.size() + 5;
+  size_t i = 0;
+  while (i < value.size()) {
+    char32_t cp = 0;
+    size_t n = utf8Length(value, i, cp);
+    if (n == 0) n = 1;
+    const size_t cost = encodeValue(value.substr(i, n)).size();
+    if (used + cost > kMaxElementBytes) break;
+    used += cost;
+    i += n;
+  }
+  return value.substr(0, i);
+}
+
+// Keys are names of ours; anything else would break the markup.
+bool isRecordKey(const std::string& key) {
+  if (key.empty() || key.size() > 64) return false;
+  for (size_t i = 0; i < key.size(); ++i) {
+    const char c = key[i];
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    const bool digit = (c >= '0' && c <= '9') || c == '-' || c == '.';
+    if (!letter && !(i > 0 && digit)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -41,16 +160,24 @@ void AppSetting::load() {
   values_.clear();
   std::string stored = engine::KeyValueStore::get().getString(kStoreKey, "");
   if (stored.empty()) return;
-  XmlNode* root = XmlParser::parseText("<root>" + Crypto::decrypt(stored) + "</root>");
-  if (!root) return;  // unreadable: keep the defaults, the next save replaces it
-  for (XmlNode* child : *root->childs()) values_[child->name()] = child->content();
-  delete root;
+  std::unique_ptr<XmlNode> root(
+      XmlParser::parseText("<root>" + Crypto::decrypt(stored) + "</root>"));
+  if (!root) {
+    // Keep the defaults, but keep the player's progress too: the store
+    // moves the file aside before the next save can replace it.
+    engine::KeyValueStore::get().keepAside("the settings record could not be read");
+    return;
+  }
+  for (XmlNode* child : *root->childs()) {
+    if (isRecordKey(child->name()))
+      values_[child->name()] = fitValue(child->name(), decodeValue(child->content()));
+  }
 }
 
 std::string AppSetting::plainRecord() const {
   std::string plain;
   for (const auto& [key, value] : values_) {
-    plain += Utility::formatLongString("<%s>%s</%s>", key.c_str(), escapeXml(value).c_str(),
+    plain += Utility::formatLongString("<%s>%s</%s>", key.c_str(), encodeValue(value).c_str(),
                                        key.c_str());
   }
   return plain;
@@ -181,7 +308,10 @@ void AppSetting::setFloat(const std::string& key, float value) {
 void AppSetting::setBool(const std::string& key, bool value) { setString(key, value ? "1" : ""); }
 
 void AppSetting::setString(const std::string& key, const std::string& value) {
-  values_[key] = value;
+  if (!isRecordKey(key)) return;
+  // Over-long values are cut here, whole characters only, so that the
+  // stored record always closes every element it opens.
+  values_[key] = fitValue(key, value);
   save();
 }
 

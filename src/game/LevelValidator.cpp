@@ -1,5 +1,6 @@
 #include "game/LevelValidator.h"
 
+#include <algorithm>
 #include <set>
 
 #include "core/Utility.h"
@@ -27,12 +28,28 @@ std::string LevelValidator::checkLevel(XmlNode* root) {
   if (!bg) return "no <bg> element";
   int columns = 0;
   int rows = 0;
-  std::string error = checkBackground(bg, &columns, &rows);
+  std::string error = checkTargets(root);
+  if (error.empty()) error = checkBackground(bg, &columns, &rows);
   if (error.empty()) error = checkSpecial(root->findNode("special"), columns, rows);
   XmlNode* map = root->findNode("map");
   if (error.empty()) error = checkMap(map, columns, rows);
   if (error.empty()) error = checkSprites(root->findNode("sprite"), map, columns, rows);
   return error;
+}
+
+std::string LevelValidator::checkNumber(XmlNode* node, const char* attr, long limit) {
+  if (!node->hasAttr(attr)) return "";
+  const long value = node->getAttrLong(attr, 0);
+  if (value >= -limit && value <= limit) return "";
+  return where(node) + " \"" + attr + "\" is out of range";
+}
+
+std::string LevelValidator::checkTargets(XmlNode* root) {
+  for (const char* attr : {"ducks", "rabbits", "wolfs", "bears", "hunters"}) {
+    std::string error = checkNumber(root, attr, kMaxCount);
+    if (!error.empty()) return error;
+  }
+  return "";
 }
 
 std::string LevelValidator::checkBackground(XmlNode* bg, int* columns, int* rows) {
@@ -88,7 +105,10 @@ std::string LevelValidator::checkSpecial(XmlNode* special, int columns, int rows
 std::string LevelValidator::checkMap(XmlNode* map, int columns, int rows) {
   const size_t cells = static_cast<size_t>(columns) * static_cast<size_t>(rows);
   for (XmlNode* grid : childrenOf(map)) {
-    if (Utility::split2ArrInt(grid->content(), '|').size() != cells) {
+    // Counted before splitting, so an oversized grid allocates nothing.
+    const std::string& values = grid->content();
+    const size_t count = static_cast<size_t>(std::count(values.begin(), values.end(), '|')) + 1;
+    if (count != cells || Utility::split2ArrInt(values, '|').size() != cells) {
       return where(grid) + " grid does not hold columns x rows values";
     }
   }
@@ -103,6 +123,10 @@ std::string LevelValidator::checkSprites(XmlNode* sprite, XmlNode* map, int colu
     if (kind < 0) continue;  // not an actor; the play controller decides
     if (!kindsWithGrid.count(kind)) return where(actor) + " is placed but has no grid in <map>";
     std::string error = checkCellAttr(actor, "pos", columns, rows);
+    for (const char* attr : {"vwalk", "vrun", "eye", "nose"}) {
+      if (error.empty()) error = checkNumber(actor, attr, kMaxHundredths);
+    }
+    if (error.empty()) error = checkNumber(actor, "power", kMaxCount);
     if (!error.empty()) return error;
   }
   return "";

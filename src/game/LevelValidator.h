@@ -12,9 +12,16 @@ class LevelValidator {
   // Grids larger than this are refused (the biggest real level has 384 cells).
   static constexpr int kMaxSide = 1024;
   static constexpr long kMaxCells = 1L << 16;
+  // Targets, powers, and speeds and senses in hundredths of a cell: far
+  // beyond any real level, and small enough that counting down a target or
+  // multiplying by the cell size stays inside an int.
+  static constexpr long kMaxCount = 1000000;
+  static constexpr long kMaxHundredths = 1000000;
 
   // The whole document: "bg" (required), "special", "map" and "sprite".
   static std::string checkLevel(quorvane::XmlNode* root);
+  // The root's targets.
+  static std::string checkTargets(quorvane::XmlNode* root);
   // "matrix", "imgSheet", every layer's "imgs" and its items; the grid size
   // is written to columns/rows when fit.
   static std::string checkBackground(quorvane::XmlNode* bg, int* columns, int* rows);
@@ -30,5 +37,6 @@ class LevelValidator {
 
  private:
   static std::string checkLayer(quorvane::XmlNode* layer, int columns, int rows);
+  static std::string checkNumber(quorvane::XmlNode* node, const char* attr, long limit);
   static std::string checkCellAttr(quorvane::XmlNode* node, const char* attr, int columns, int rows);
 };

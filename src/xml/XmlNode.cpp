@@ -1,6 +1,7 @@
 #include "xml/XmlNode.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "core/Utility.h"
 
@@ -18,22 +19,40 @@ void XmlNode::addChild(XmlNode* child) {
 
 void XmlNode::release() {
   parent_ = nullptr;
-  if (childs_) {
-    for (XmlNode* child : *childs_) delete child;
-    delete childs_;
-    childs_ = nullptr;
+  // Without recursion: a deep tree must not run the stack out. Each child
+  // list is detached before its owner is deleted, so no destructor below
+  // has anything left to walk.
+  std::vector<Childs*> pending;
+  if (childs_) pending.push_back(childs_);
+  childs_ = nullptr;
+  while (!pending.empty()) {
+    Childs* list = pending.back();
+    pending.pop_back();
+    for (XmlNode* child : *list) {
+      if (child->childs_) pending.push_back(child->childs_);
+      child->childs_ = nullptr;
+      delete child;
+    }
+    delete list;
   }
   delete attrs_;
   attrs_ = nullptr;
 }
 
-XmlNode* XmlNode::findNode(const std::string& name) {
-  if (name_ == name) return this;
-  if (!childs_) return nullptr;
-  for (XmlNode* child : *childs_) {
-    if (XmlNode* found = child->findNode(name)) return found;
+XmlNode* XmlNode::firstInPreOrder(const std::function<bool(const XmlNode&)>& match) {
+  std::vector<XmlNode*> todo{this};
+  while (!todo.empty()) {
+    XmlNode* node = todo.back();
+    todo.pop_back();
+    if (match(*node)) return node;
+    if (!node->childs_) continue;
+    for (auto it = node->childs_->rbegin(); it != node->childs_->rend(); ++it) todo.push_back(*it);
   }
   return nullptr;
+}
+
+XmlNode* XmlNode::findNode(const std::string& name) {
+  return firstInPreOrder([&name](const XmlNode& node) { return node.name_ == name; });
 }
 
 XmlNode* XmlNode::findNode(const std::vector<std::string>& names) {
@@ -50,25 +69,29 @@ XmlNode* XmlNode::findNodePath(const std::string& path) {
 }
 
 XmlNode* XmlNode::findNode(const std::string& name, int depth) {
-  if (depth == 0) return name_ == name ? this : nullptr;
-  if (depth < 0 || !childs_) return nullptr;
-  for (XmlNode* child : *childs_) {
-    if (XmlNode* found = child->findNode(name, depth - 1)) return found;
+  if (depth < 0) return nullptr;
+  std::vector<std::pair<XmlNode*, int>> todo{{this, 0}};
+  while (!todo.empty()) {
+    auto [node, level] = todo.back();
+    todo.pop_back();
+    if (level == depth) {
+      if (node->name_ == name) return node;
+      continue;
+    }
+    if (!node->childs_) continue;
+    for (auto it = node->childs_->rbegin(); it != node->childs_->rend(); ++it)
+      todo.emplace_back(*it, level + 1);
   }
   return nullptr;
 }
 
 XmlNode* XmlNode::findNodeAttr(const std::string& name, const std::string& attrName,
                                const std::string& attrValue) {
-  if (name_ == name) {
-    const std::string* value = this->attrValue(attrName);
-    if (value && *value == attrValue) return this;
-  }
-  if (!childs_) return nullptr;
-  for (XmlNode* child : *childs_) {
-    if (XmlNode* found = child->findNodeAttr(name, attrName, attrValue)) return found;
-  }
-  return nullptr;
+  return firstInPreOrder([&](const XmlNode& node) {
+    if (node.name_ != name) return false;
+    const std::string* value = node.attrValue(attrName);
+    return value && *value == attrValue;
+  });
 }
 
 XmlNode* XmlNode::findNodeAttr(int depth, const std::vector<std::string>& names,
@@ -147,13 +170,24 @@ std::string XmlNode::attrs2String() const {
 }
 
 std::string XmlNode::toXml() const {
-  std::string xml = Utility::formatString("<%s %s>", name_.c_str(), attrs2String().c_str());
-  if (!childs_ || childs_->empty()) {
-    xml += content_;
-  } else {
-    for (const XmlNode* child : *childs_) xml += child->toXml();
+  // Iterative, like every walk of the tree; each entry is a node and the
+  // index of the next child to write.
+  std::string xml;
+  std::vector<std::pair<const XmlNode*, size_t>> open{{this, 0}};
+  xml += Utility::formatString("<%s %s>", name_.c_str(), attrs2String().c_str());
+  while (!open.empty()) {
+    auto& [node, next] = open.back();
+    const bool leaf = !node->childs_ || node->childs_->empty();
+    if (leaf || next >= node->childs_->size()) {
+      if (leaf) xml += node->content_;
+      xml += Utility::formatString("</%s>", node->name_.c_str());
+      open.pop_back();
+      continue;
+    }
+    const XmlNode* child = (*node->childs_)[next++];
+    xml += Utility::formatString("<%s %s>", child->name_.c_str(), child->attrs2String().c_str());
+    open.emplace_back(child, 0);
   }
-  xml += Utility::formatString("</%s>", name_.c_str());
   return xml;
 }
 

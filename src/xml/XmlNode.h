@@ -1,6 +1,9 @@
 #pragma once
 // A small in-memory XML element tree. A node owns its attributes and its
-// children; deleting a node deletes its subtree.
+// children; deleting a node deletes its subtree. Every walk (searches,
+// writing out, deleting) keeps its own stack, so depth costs heap, not
+// the call stack.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -67,6 +70,7 @@ class XmlNode {
   virtual std::string toXml() const;
 
  private:
+  XmlNode* firstInPreOrder(const std::function<bool(const XmlNode&)>& match);
   const std::string* attrValue(const std::string& name) const;
 
   std::string name_;

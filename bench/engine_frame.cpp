@@ -1,10 +1,14 @@
 // One engine frame on the null backend: visiting the tree, batching quads for
-// nowhere, running a timer and an action on every node. Reported per node.
+// nowhere, running a timer and an action on every node. Reported per node,
+// and the per-node cost at 50,000 nodes against that at 1,000, measured side
+// by side, round by round (each round swaps the one tree into the scene).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdio>
+#include <map>
 
 #include "engine/action/Action.h"
 #include "engine/core/Director.h"
@@ -13,6 +17,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "support/BenchSupport.h"
 
 namespace {
 
@@ -27,8 +32,8 @@ engine::SpriteFrame* squareFrame() {
 }
 
 // Nodes in groups of ten under plain parents, as a game screen nests them.
-engine::Scene* buildScene(int count, engine::SpriteFrame* frame) {
-  engine::Scene* scene = engine::Scene::create();
+engine::Node* buildTree(int count, engine::SpriteFrame* frame) {
+  engine::Node* scene = engine::Node::create();
   engine::Node* group = nullptr;
   for (int i = 0; i < count; ++i) {
     if (i % 10 == 0) {
@@ -46,26 +51,73 @@ engine::Scene* buildScene(int count, engine::SpriteFrame* frame) {
   return scene;
 }
 
-void BM_NullFramePerNode(benchmark::State& state) {
-  const int count = static_cast<int>(state.range(0));
+constexpr int kFew = 1000;
+constexpr int kMany = 50000;
+
+// The trees, kept across cases; one at a time hangs in the running scene.
+struct Trees {
+  engine::Scene* scene = nullptr;
+  std::map<int, engine::RefPtr<engine::Node>> bySize;
+  engine::Node* shown = nullptr;
+};
+
+Trees& trees() {
+  static Trees t;
+  return t;
+}
+
+bool setUp() {
   engine::Director& director = engine::Director::get();
   director.setBackend(engine::makeNullBackend({800, 480}));
   engine::SpriteFrame* frame = squareFrame();
-  if (!frame) {
-    state.SkipWithError("no texture");
-    return;
-  }
-  director.runScene(buildScene(count, frame));
+  if (!frame) return false;
+  Trees& t = trees();
+  t.scene = engine::Scene::create();
+  director.runScene(t.scene);
+  for (int count : {kFew, 10000, kMany}) t.bySize[count] = buildTree(count, frame);
   director.stepFrame(kFrame);  // settle set-up autoreleases
-  for (auto _ : state) director.stepFrame(kFrame);
+  return true;
+}
+
+void show(int count) {
+  Trees& t = trees();
+  engine::Node* tree = t.bySize[count].get();
+  if (t.shown == tree) return;
+  if (t.shown) t.scene->remove(t.shown, false);  // keeps its timers and actions
+  t.scene->add(tree);
+  t.shown = tree;
+}
+
+void frame() { engine::Director::get().stepFrame(kFrame); }
+
+void BM_NullFramePerNode(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  show(count);
+  frame();
+  for (auto _ : state) frame();
   state.SetItemsProcessed(state.iterations() * count);
   state.counters["per_node"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  director.shutdown();
 }
 
-BENCHMARK(BM_NullFramePerNode)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NullFramePerNode)->Arg(kFew)->Arg(10000)->Arg(kMany)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  const bool paired = benchsupport::wantsPaired(argc, argv);
+  if (!setUp()) {
+    std::fprintf(stderr, "engine_frame: no texture\n");
+    return 1;
+  }
+  benchsupport::runBenchmarks(argc, argv);
+  if (paired) {
+    const auto r = benchsupport::pairedSides({frame, [] { show(kMany); frame(); }}, {frame, [] { show(kFew); frame(); }});
+    std::printf("null frame: %.0f ns per node at %d nodes, %.0f ns at %d\n", r.bareSeconds * 1e9 / kFew, kFew,
+                r.oursSeconds * 1e9 / kMany, kMany);
+    benchsupport::printAim("null frame per node, 50,000 / 1,000 nodes", r.ratio * kFew / kMany, 1.5);
+  }
+  trees().bySize.clear();
+  engine::Director::get().shutdown();
+  return 0;
+}

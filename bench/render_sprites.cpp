@@ -1,8 +1,9 @@
-// N sprites from one sheet, moving and rotating every frame, drawn by the
-// engine on the surface backend, against the same quads handed straight to
-// SDL_RenderGeometry on an identical software renderer. Prints the ratio for
-// each N (the aim: the engine within 1.15 times the bare drawing). A second
-// case measures a frame of the null backend (visit and timers, no pixels).
+// N sprites from one sheet, moving every frame, drawn by the engine against
+// bare SDL drawing the same pictures on an identical renderer. Three kinds
+// of sprite: upright (the axis-aligned copies that carry most of a real game
+// frame), mirrored, and turned (rotating every frame). On the surface
+// backend for 1,000 and 10,000 sprites, and in a real window for 10,000 when
+// there is a display. The ratios are measured side by side, round by round.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,7 +30,11 @@ namespace {
 constexpr int kWidth = 800, kHeight = 480;
 constexpr int kSheetSize = 64, kCell = 16;  // a 4x4 grid of frames
 constexpr float kDt = 1.0f / 60.0f;
+constexpr double kAim = 1.05;
 const char* const kFrameNames[4] = {"a.png", "b.png", "c.png", "d.png"};
+
+enum Kind { kUpright, kMirrored, kTurned };
+const char* const kKindNames[3] = {"upright", "mirrored", "turned"};
 
 std::string scratchDir;
 
@@ -66,175 +72,263 @@ bool writeSheet() {
   return ok;
 }
 
-// Where sprite i is in frame f: every sprite moves and turns each frame.
+// Where sprite i is in frame f: every sprite moves each frame, turned ones
+// also turn. Upright and mirrored ones sit on whole pixels, as tiles do.
 struct Pose {
   float x, y, degrees;
 };
 
-Pose poseOf(int i, long frame) {
+Pose poseOf(int i, long frame, Kind kind) {
   float t = float(frame) * kDt;
   float x = float((i * 37) % (kWidth - 40) + 20) + 15.0f * std::sin(t * 3.0f + float(i));
   float y = float((i * 53) % (kHeight - 40) + 20) + 15.0f * std::cos(t * 2.0f + float(i));
+  if (kind != kTurned) return {std::round(x), std::round(y), 0};
   return {x, y, std::fmod(float(i * 7) + float(frame) * 3.0f, 360.0f) + 0.5f};
 }
 
 // ---- the engine ----
 
 struct EngineScene {
-  engine::Scene* scene = nullptr;  // retained
+  engine::RefPtr<engine::Scene> scene;
   std::vector<engine::Sprite*> sprites;
+  Kind kind = kUpright;
   long frame = 0;
 };
 
-EngineScene* buildEngineScene(int count) {
-  auto* s = new EngineScene();
+// Builds the sprites into a running scene on the current backend.
+std::unique_ptr<EngineScene> buildEngineScene(int count, Kind kind) {
+  engine::FileSystem::get().setSearchRoots({scratchDir});
+  if (!engine::SpriteFrameCache::get().addSheet("bench.plist")) return nullptr;
+  auto s = std::make_unique<EngineScene>();
+  s->kind = kind;
   s->scene = engine::Scene::create();
-  s->scene->retain();
   for (int i = 0; i < count; ++i) {
     engine::Sprite* sprite = engine::Sprite::createWithFrameName(kFrameNames[i % 4]);
     if (!sprite) return nullptr;
+    if (kind == kMirrored) sprite->setScaleX(-1);
     s->scene->add(sprite);
     s->sprites.push_back(sprite);
   }
-  engine::Director::get().runScene(s->scene);
-  engine::ReleasePool::get().drain();
+  engine::Director::get().runScene(s->scene.get());
+  engine::Director::get().stepFrame(kDt);
   return s;
 }
 
-void freeEngineScene(EngineScene* s) {
-  if (!s) return;
-  s->scene->release();
-  delete s;
+void engineFrame(EngineScene& s) {
+  for (size_t i = 0; i < s.sprites.size(); ++i) {
+    Pose p = poseOf(int(i), s.frame, s.kind);
+    s.sprites[i]->setPosition(p.x, p.y);
+    if (s.kind == kTurned) s.sprites[i]->setRotation(p.degrees);
+  }
+  engine::Director::get().stepFrame(kDt);
+  ++s.frame;
 }
+
+// ---- bare SDL: the same pictures, the cheapest calls for each kind ----
+
+struct BareScene {
+  SDL_Surface* target = nullptr;   // surface case
+  SDL_Window* window = nullptr;    // window case
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* frameTexture = nullptr;  // the window draws into it first, as the backend does
+  SDL_Texture* texture = nullptr;
+  bool software = false;
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  Kind kind = kUpright;
+  int count = 0;
+  long frame = 0;
+
+  ~BareScene() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (frameTexture) SDL_DestroyTexture(frameTexture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    if (target) SDL_FreeSurface(target);
+  }
+};
+
+bool finishBare(BareScene& b, int count, Kind kind) {
+  SDL_Surface* image = b.renderer ? IMG_Load((scratchDir + "/bench.png").c_str()) : nullptr;
+  if (!image) return false;
+  b.texture = SDL_CreateTextureFromSurface(b.renderer, image);
+  SDL_FreeSurface(image);
+  if (!b.texture) return false;
+  SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info;
+  b.software = SDL_GetRendererInfo(b.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  b.kind = kind;
+  b.count = count;
+  b.vertices.resize(size_t(count) * 4);
+  b.indices.resize(size_t(count) * 6);
+  for (int i = 0; i < count; ++i) {
+    const int quad[6] = {0, 1, 2, 2, 1, 3};
+    for (int k = 0; k < 6; ++k) b.indices[size_t(i * 6 + k)] = i * 4 + quad[k];
+  }
+  return true;
+}
+
+std::unique_ptr<BareScene> bareOnSurface(int count, Kind kind) {
+  auto b = std::make_unique<BareScene>();
+  b->target = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+  b->renderer = b->target ? SDL_CreateSoftwareRenderer(b->target) : nullptr;
+  return finishBare(*b, count, kind) ? std::move(b) : nullptr;
+}
+
+// The same renderer the window backend asks for.
+std::unique_ptr<BareScene> bareInWindow(int count, Kind kind) {
+  auto b = std::make_unique<BareScene>();
+  b->window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, SDL_WINDOW_SHOWN);
+  if (!b->window) return nullptr;
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  b->renderer = SDL_CreateRenderer(b->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (!b->renderer) b->renderer = SDL_CreateRenderer(b->window, -1, SDL_RENDERER_SOFTWARE);
+  if (b->renderer) {
+    b->frameTexture = SDL_CreateTexture(b->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
+  }
+  return finishBare(*b, count, kind) ? std::move(b) : nullptr;
+}
+
+void bareFrame(BareScene& b) {
+  if (b.frameTexture) SDL_SetRenderTarget(b.renderer, b.frameTexture);
+  SDL_SetRenderDrawColor(b.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(b.renderer);
+  const float half = kCell * 0.5f, texel = 1.0f / kSheetSize;
+  const bool copies = b.software && b.kind != kTurned;
+  for (int i = 0; i < b.count; ++i) {
+    Pose p = poseOf(i, b.frame, b.kind);
+    if (copies) {
+      const SDL_Rect source{(i % 4) * kCell, 0, kCell, kCell};
+      const int x0 = int(std::lround(p.x - half)), y0 = int(std::lround(kHeight - p.y - half));
+      const SDL_Rect to{x0, y0, kCell, kCell};
+      if (b.kind == kUpright) {
+        SDL_RenderCopy(b.renderer, b.texture, &source, &to);
+      } else {
+        SDL_RenderCopyEx(b.renderer, b.texture, &source, &to, 0, nullptr, SDL_FLIP_HORIZONTAL);
+      }
+      continue;
+    }
+    float rad = p.degrees * float(M_PI) / 180.0f;
+    float c = std::cos(rad), s = std::sin(rad);
+    float u0 = float((i % 4) * kCell) * texel, u1 = u0 + kCell * texel;
+    if (b.kind == kMirrored) std::swap(u0, u1);
+    float v0 = 0, v1 = kCell * texel;
+    const float corner[4][2] = {{-half, -half}, {half, -half}, {-half, half}, {half, half}};
+    const float uv[4][2] = {{u0, v1}, {u1, v1}, {u0, v0}, {u1, v0}};
+    for (int k = 0; k < 4; ++k) {
+      // Clockwise on screen in y-up space, then flipped to SDL's y-down.
+      float x = corner[k][0] * c + corner[k][1] * s + p.x;
+      float y = -corner[k][0] * s + corner[k][1] * c + p.y;
+      b.vertices[size_t(i * 4 + k)] = {{x, kHeight - y}, {255, 255, 255, 255}, {uv[k][0], uv[k][1]}};
+    }
+  }
+  if (!copies) {
+    SDL_RenderGeometry(b.renderer, b.texture, b.vertices.data(), int(b.vertices.size()), b.indices.data(),
+                       int(b.indices.size()));
+  }
+  if (b.frameTexture) {
+    SDL_SetRenderTarget(b.renderer, nullptr);
+    SDL_RenderCopy(b.renderer, b.frameTexture, nullptr, nullptr);
+  }
+  if (b.window) {
+    SDL_RenderPresent(b.renderer);
+  } else {
+    SDL_RenderFlush(b.renderer);
+  }
+  ++b.frame;
+}
+
+// ---- the table (surface backend) ----
 
 void BM_EngineSprites(benchmark::State& state) {
   engine::Director& director = engine::Director::get();
   director.setBackend(engine::makeSurfaceBackend({kWidth, kHeight}));
-  engine::FileSystem::get().setSearchRoots({scratchDir});
-  if (!director.backend() || !engine::SpriteFrameCache::get().addSheet("bench.plist")) {
+  auto s = director.backend() ? buildEngineScene(int(state.range(1)), Kind(state.range(0))) : nullptr;
+  if (!s) {
     state.SkipWithError("surface backend or sheet unavailable");
     return;
   }
-  EngineScene* s = buildEngineScene(int(state.range(0)));
-  if (!s) {
-    state.SkipWithError("sprites did not load");
-    return;
-  }
-  for (auto _ : state) {
-    for (size_t i = 0; i < s->sprites.size(); ++i) {
-      Pose p = poseOf(int(i), s->frame);
-      s->sprites[i]->setPosition(p.x, p.y);
-      s->sprites[i]->setRotation(p.degrees);
-    }
-    director.stepFrame(kDt);
-    ++s->frame;
-  }
-  state.counters["sprites"] = double(state.range(0));
-  freeEngineScene(s);
+  for (auto _ : state) engineFrame(*s);
+  state.counters["sprites"] = double(state.range(1));
+  s.reset();
   director.shutdown();
 }
-BENCHMARK(BM_EngineSprites)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// ---- bare SDL: the same quads, one SDL_RenderGeometry call per frame ----
-
-void BM_BareRenderGeometry(benchmark::State& state) {
-  const int count = int(state.range(0));
-  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
-  SDL_Surface* image = IMG_Load((scratchDir + "/bench.png").c_str());
-  SDL_Texture* texture = renderer && image ? SDL_CreateTextureFromSurface(renderer, image) : nullptr;
-  if (!texture) {
+void BM_BareSprites(benchmark::State& state) {
+  auto b = bareOnSurface(int(state.range(1)), Kind(state.range(0)));
+  if (!b) {
     state.SkipWithError("software renderer unavailable");
-  } else {
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    std::vector<SDL_Vertex> vertices(size_t(count) * 4);
-    std::vector<int> indices(size_t(count) * 6);
-    for (int i = 0; i < count; ++i) {
-      const int quad[6] = {0, 1, 2, 2, 1, 3};
-      for (int k = 0; k < 6; ++k) indices[size_t(i * 6 + k)] = i * 4 + quad[k];
-    }
-    const float half = kCell * 0.5f, texel = 1.0f / kSheetSize;
-    long frame = 0;
-    for (auto _ : state) {
-      for (int i = 0; i < count; ++i) {
-        Pose p = poseOf(i, frame);
-        float rad = p.degrees * float(M_PI) / 180.0f;
-        float c = std::cos(rad), s = std::sin(rad);
-        float u0 = float((i % 4) * kCell) * texel, u1 = u0 + kCell * texel;
-        float v0 = 0, v1 = kCell * texel;
-        const float corner[4][2] = {{-half, -half}, {half, -half}, {-half, half}, {half, half}};
-        const float uv[4][2] = {{u0, v1}, {u1, v1}, {u0, v0}, {u1, v0}};
-        for (int k = 0; k < 4; ++k) {
-          // Clockwise on screen in y-up space, then flipped to SDL's y-down.
-          float x = corner[k][0] * c + corner[k][1] * s + p.x;
-          float y = -corner[k][0] * s + corner[k][1] * c + p.y;
-          vertices[size_t(i * 4 + k)] = {{x, kHeight - y}, {255, 255, 255, 255}, {uv[k][0], uv[k][1]}};
-        }
-      }
-      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-      SDL_RenderClear(renderer);
-      SDL_RenderGeometry(renderer, texture, vertices.data(), int(vertices.size()), indices.data(),
-                         int(indices.size()));
-      SDL_RenderFlush(renderer);
-      ++frame;
-    }
+    return;
   }
-  state.counters["sprites"] = double(count);
-  if (texture) SDL_DestroyTexture(texture);
-  if (image) SDL_FreeSurface(image);
-  if (renderer) SDL_DestroyRenderer(renderer);
-  if (target) SDL_FreeSurface(target);
+  for (auto _ : state) bareFrame(*b);
+  state.counters["sprites"] = double(state.range(1));
 }
-BENCHMARK(BM_BareRenderGeometry)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// ---- a frame on the null backend, per node ----
+void cases(benchmark::internal::Benchmark* b) {
+  for (int kind : {kUpright, kMirrored, kTurned}) {
+    for (int count : {1000, 10000}) b->Args({kind, count});
+  }
+  b->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_EngineSprites)->Apply(cases);
+BENCHMARK(BM_BareSprites)->Apply(cases);
 
-void BM_NullFramePerNode(benchmark::State& state) {
+// ---- side by side ----
+
+using MakeBackend = std::unique_ptr<engine::Backend> (*)();
+using MakeBare = std::unique_ptr<BareScene> (*)(int, Kind);
+
+void paired(const char* where, MakeBackend backend, MakeBare bare, int count) {
   engine::Director& director = engine::Director::get();
-  director.setBackend(engine::makeNullBackend({kWidth, kHeight}));
-  engine::FileSystem::get().setSearchRoots({scratchDir});
-  if (!engine::SpriteFrameCache::get().addSheet("bench.plist")) {
-    state.SkipWithError("sheet unavailable");
-    return;
+  for (Kind kind : {kUpright, kMirrored, kTurned}) {
+    director.setBackend(backend());
+    auto ours = director.backend() ? buildEngineScene(count, kind) : nullptr;
+    auto theirs = bare(count, kind);
+    if (!ours || !theirs) {
+      std::printf("%s: %s sprites skipped (no renderer)\n", where, kKindNames[kind]);
+      ours.reset();
+      theirs.reset();
+      director.shutdown();
+      continue;
+    }
+    EngineScene& o = *ours;
+    BareScene& b = *theirs;
+    const auto r = benchsupport::pairedRatio([&o] { engineFrame(o); }, [&b] { bareFrame(b); }, nullptr, 15, 0.02);
+    char what[128];
+    std::snprintf(what, sizeof what, "%s, %d %s sprites: engine / bare SDL", where, count, kKindNames[kind]);
+    benchsupport::printAim(what, r.ratio, kAim);
+    ours.reset();
+    theirs.reset();
+    director.shutdown();
   }
-  EngineScene* s = buildEngineScene(int(state.range(0)));
-  if (!s) {
-    state.SkipWithError("sprites did not load");
-    return;
-  }
-  long ticks = 0;
-  for (engine::Sprite* sprite : s->sprites) {
-    sprite->schedule("turn", [sprite, &ticks](float dt) {
-      sprite->setRotation(sprite->rotation() + 90.0f * dt);
-      ++ticks;
-    });
-  }
-  for (auto _ : state) director.stepFrame(kDt);
-  benchmark::DoNotOptimize(ticks);
-  state.SetItemsProcessed(state.iterations() * state.range(0));  // items = nodes
-  freeEngineScene(s);
-  director.shutdown();
 }
-BENCHMARK(BM_NullFramePerNode)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+std::unique_ptr<engine::Backend> surface() { return engine::makeSurfaceBackend({kWidth, kHeight}); }
+std::unique_ptr<engine::Backend> window() { return engine::makeWindowBackend({kWidth, kHeight}, "bench", false); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  const bool wantsPaired = benchsupport::wantsPaired(argc, argv);
+  // A window needs a display; without one only the surface cases run.
+  const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  if (!display) setenv("SDL_VIDEODRIVER", "dummy", 0);
   if (!writeSheet()) {
     std::fprintf(stderr, "render_sprites: could not write the test sheet\n");
     return 1;
   }
-  auto times = benchsupport::runBenchmarks(argc, argv);
-  for (const char* n : {"1000", "10000"}) {
-    double ours = times[std::string("BM_EngineSprites/") + n];
-    double bare = times[std::string("BM_BareRenderGeometry/") + n];
-    if (ours > 0 && bare > 0)
-      std::printf("%s sprites: engine / bare SDL_RenderGeometry = %.3f (aim: at most 1.15)\n", n,
-                  ours / bare);
+  benchsupport::runBenchmarks(argc, argv);
+  if (!wantsPaired) return 0;
+  for (int count : {1000, 10000}) paired("surface", surface, bareOnSurface, count);
+  if (!display) {
+    std::printf("window: skipped (no display)\n");
+    return 0;
   }
-  auto null = times.find("BM_NullFramePerNode/10000");
-  if (null != times.end())
-    std::printf("null backend frame: %.1f ns per node\n", null->second * 1000.0 / 10000.0);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::printf("window: skipped (%s)\n", SDL_GetError());
+    return 0;
+  }
+  paired("window", window, bareInWindow, 10000);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return 0;
 }

@@ -1,10 +1,13 @@
-// One rule tick and one movement tick of the play controller on a level of
-// 40 actors, against the bare cost of visiting the same actor pairs (the
-// fight, prey and enemy scans each pass over every pair). Prints each as a
-// share of the 1/60 s frame and the ratio to the bare pass.
+// The play controller's rule tick and movement tick for 10 to 320 actors on a
+// steady level, each against a single pass over the same actors, and the
+// rule tick against the actor pairs it has to look at. Ratios are measured
+// side by side, round by round.
+//
+// Steady: every actor stands on its own cell two cells from the next, walks
+// and runs at speed 0 and so never reaches anyone. Nobody can fight, and
+// the work stays the same from tick to tick while every scan still runs.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +21,7 @@
 #include "engine/render/SpriteFrame.h"
 #include "engine/services/FileSystem.h"
 #include "game/GameControl.h"
+#include "game/GameRules.h"
 #include "game/GameSprite.h"
 #include "gamescreen/GameLayer.h"
 #include "support/BenchSupport.h"
@@ -25,111 +29,184 @@
 
 namespace {
 
-constexpr int kColumns = 20;
-constexpr int kRows = 12;
-constexpr int kActors = 40;
-constexpr double kFrame = 1.0 / 60.0;
+constexpr int kColumns = 48;
+constexpr int kRows = 28;
+constexpr int kCounts[] = {10, 20, 40, 80, 160, 320};
+constexpr int kCountsN = sizeof kCounts / sizeof kCounts[0];
+constexpr float kRuleDt = 0.1f;
+constexpr float kMoveDt = 1.0f / 60.0f;
 
-GameControl* control = nullptr;
-std::string levelDir;
+GameControl* controls[kCountsN] = {};
 
-// A survival level without a time limit, so nothing ever ends it. Nobody can
-// win a fight (the attackers have power 0) and hunters never get scared, so
-// they never shoot: the workload stays the same from tick to tick.
-std::string levelText() {
+// A survival level without a time limit, so nothing ever ends it.
+std::string levelText(int actors) {
   std::string grid;
   for (int i = 0; i < kColumns * kRows; ++i) grid += i ? "|1" : "1";
   std::string doc = "<level><bg matrix=\"" + std::to_string(kColumns) + "," + std::to_string(kRows) +
                     "\" imgSheet=\"tiles_meadow.plist\"><g imgs=\"meadow_grass_a.psd\">0,0,0,0</g></bg>"
                     "<special/><map>";
-  for (const char* kind : {"fox", "duck", "rabbit", "wolf", "bear", "hunter"}) {
-    doc += std::string("<") + kind + ">" + grid + "</" + kind + ">";
-  }
+  for (const char* kind : LevelSchema::kKindNames) doc += std::string("<") + kind + ">" + grid + "</" + kind + ">";
   doc += "</map><sprite imgSheet=\"actors.plist\">";
-  const char* kinds[] = {"fox", "duck", "rabbit", "wolf", "bear", "hunter"};
-  for (int i = 0; i < kActors; ++i) {
-    const char* kind = i == 0 ? "fox" : kinds[1 + (i % 5)];
-    const bool attacker = i == 0 || i % 5 == 2 || i % 5 == 3;
-    doc += std::string("<") + kind + " pos=\"" + std::to_string((i * 7) % kColumns) + "," +
-           std::to_string((i * 5) % kRows) + "\" vwalk=\"60\" vrun=\"150\" eye=\"400\" nose=\"" +
-           (std::string(kind) == "hunter" ? "1" : "150") + "\" power=\"" + (attacker ? "0" : "5") + "\"/>";
+  for (int i = 0; i < actors; ++i) {
+    const int kind = i == 0 ? 0 : 1 + i % 5;
+    const char* name = LevelSchema::kKindNames[kind];
+    // Attackers can take nobody (power 0 against 5); attackers never touch.
+    const bool attacker = GameRules::attacks(kind);
+    doc += std::string("<") + name + " pos=\"" + std::to_string(2 * (i % (kColumns / 2))) + "," +
+           std::to_string(2 * (i / (kColumns / 2))) + "\" vwalk=\"0\" vrun=\"0\" eye=\"400\" nose=\"150\" power=\"" +
+           (attacker ? "0" : "5") + "\"/>";
   }
   return doc + "</sprite></level>";
 }
 
-bool setUp() {
-  static benchsupport::ScratchDir scratch;
-  if (scratch.path().empty()) return false;
-  levelDir = scratch.path();
-  std::filesystem::create_directories(levelDir + "/level");
-  std::ofstream(levelDir + "/level/01.xml") << levelText();
+bool setUp(const std::string& dir) {
+  std::filesystem::create_directories(dir + "/level");
+  for (int n = 0; n < kCountsN; ++n) {
+    std::ofstream(dir + "/level/" + (n < 9 ? "0" : "") + std::to_string(n + 1) + ".xml") << levelText(kCounts[n]);
+  }
   engine::Director::get().setBackend(engine::makeNullBackend({800, 480}));
-  engine::FileSystem::get().setSearchRoots({levelDir, benchsupport::assetsDir()});
+  engine::FileSystem::get().setSearchRoots({dir, benchsupport::assetsDir()});
   quorvane::ScreenSolution::init(quorvane::SizeF(800, 480));
   quorvane::Utility::seedRandom(1);
   engine::SpriteFrameCache::get().addSheet("480x800/sprite.plist");
   engine::SpriteFrameCache::get().addSheet("480x800/ctrl_sprite.plist");
   SceneEx* scene = SceneEx::create();
   engine::Director::get().runScene(scene);
-  GameLayer* layer = GameLayer::create({800, 480});
-  scene->add(layer);
-  if (!layer->loadGame(1)) return false;
-  control = layer->controller();
+  for (int n = 0; n < kCountsN; ++n) {
+    GameLayer* layer = GameLayer::create({800, 480});
+    scene->add(layer);
+    if (!layer->loadGame(n + 1)) return false;
+    controls[n] = layer->controller();
+    if (!controls[n] || controls[n]->sprites()->count() != static_cast<size_t>(kCounts[n])) return false;
+    // Let everyone pick a way (that they will never walk) before measuring.
+    for (int t = 0; t < 30; ++t) {
+      controls[n]->doUpdate(kRuleDt);
+      controls[n]->doSpriteMove(kMoveDt);
+    }
+  }
   engine::ReleasePool::get().drain();
-  return control && control->sprites()->count() == kActors;
+  return true;
 }
 
-void BM_BareActorPairs(benchmark::State& state) {
+int indexOf(int count) {
+  for (int n = 0; n < kCountsN; ++n) {
+    if (kCounts[n] == count) return n;
+  }
+  return 0;
+}
+
+std::vector<GameSprite*> actorsOf(GameControl* control) {
   std::vector<GameSprite*> actors;
   for (engine::Ref* r : *control->sprites()) actors.push_back(static_cast<GameSprite*>(r));
-  for (auto _ : state) {
-    int touching = 0;
-    float near = 0;
-    // Three passes over every pair, as fights, prey and enemies take.
-    for (GameSprite* a : actors) {
-      const quorvane::RectF box = a->getBoundRect();
-      for (GameSprite* b : actors) touching += box.intersects(b->getBoundRect()) ? 1 : 0;
-    }
-    for (int pass = 0; pass < 2; ++pass) {
-      for (GameSprite* a : actors) {
-        for (GameSprite* b : actors) near += a->position().distance(b->position());
-      }
-    }
-    benchmark::DoNotOptimize(touching);
-    benchmark::DoNotOptimize(near);
-  }
+  return actors;
 }
-BENCHMARK(BM_BareActorPairs)->Unit(benchmark::kMicrosecond);
+
+// The floor of both ticks: one pass over the actors, reading each one's
+// place and writing it back, as a step does.
+void singlePass(const std::vector<GameSprite*>& actors) {
+  float sum = 0;
+  for (GameSprite* a : actors) {
+    const quorvane::PointF p = a->position();
+    a->setPosition(p);
+    sum += p.x;
+  }
+  benchmark::DoNotOptimize(sum);
+}
+
+// The pairs the rule tick has to look at, and nothing more: each attacker
+// against every actor (contact), each actor that hunts and has lost sight
+// of its prey against every actor (prey), each actor that flees against
+// every actor (enemies).
+void rulePairs(const std::vector<GameSprite*>& actors) {
+  int touching = 0;
+  float near = 0;
+  for (GameSprite* a : actors) {
+    const int type = a->typeId();
+    if (GameRules::attacks(type)) {
+      const quorvane::RectF box = a->getBoundRect();
+      for (GameSprite* b : actors) touching += b != a && box.intersects(b->getBoundRect()) ? 1 : 0;
+    }
+    if (type == GameSprite::kFox) continue;
+    const quorvane::PointF p = a->position();
+    // Prey still in sight needs no new search.
+    GameSprite* prey = a->prey();
+    const bool keepsPrey = prey && p.distance(prey->position()) <= (prey->hidden() ? a->noseRadius() : a->eyeRadius());
+    for (size_t i = 0; !keepsPrey && i < actors.size(); ++i) {
+      if (GameRules::preyValid(type, actors[i]->typeId())) near += p.distance(actors[i]->position());
+    }
+    for (GameSprite* b : actors) {
+      if (GameRules::enemyValid(type, b->typeId())) near += p.distance(b->position());
+    }
+  }
+  benchmark::DoNotOptimize(touching);
+  benchmark::DoNotOptimize(near);
+}
+
+void BM_SinglePass(benchmark::State& state) {
+  const auto actors = actorsOf(controls[indexOf(static_cast<int>(state.range(0)))]);
+  for (auto _ : state) singlePass(actors);
+}
+
+void BM_RulePairs(benchmark::State& state) {
+  const auto actors = actorsOf(controls[indexOf(static_cast<int>(state.range(0)))]);
+  for (auto _ : state) rulePairs(actors);
+}
 
 void BM_RuleTick(benchmark::State& state) {
-  for (auto _ : state) control->doUpdate(0.1f);
+  GameControl* control = controls[indexOf(static_cast<int>(state.range(0)))];
+  for (auto _ : state) control->doUpdate(kRuleDt);
   engine::ReleasePool::get().drain();
 }
-BENCHMARK(BM_RuleTick)->Unit(benchmark::kMicrosecond);
 
 void BM_MovementTick(benchmark::State& state) {
-  for (auto _ : state) control->doSpriteMove(static_cast<float>(kFrame));
+  GameControl* control = controls[indexOf(static_cast<int>(state.range(0)))];
+  for (auto _ : state) control->doSpriteMove(kMoveDt);
   engine::ReleasePool::get().drain();
 }
-BENCHMARK(BM_MovementTick)->Unit(benchmark::kMicrosecond);
+
+void counts(benchmark::internal::Benchmark* b) {
+  for (int n : kCounts) b->Arg(n);
+  b->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_SinglePass)->Apply(counts);
+BENCHMARK(BM_RulePairs)->Apply(counts);
+BENCHMARK(BM_RuleTick)->Apply(counts);
+BENCHMARK(BM_MovementTick)->Apply(counts);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!setUp()) {
-    std::fprintf(stderr, "rules_tick: the bench level or its art did not load\n");
+  const bool paired = benchsupport::wantsPaired(argc, argv);
+  benchsupport::ScratchDir scratch;
+  if (scratch.path().empty() || !setUp(scratch.path())) {
+    std::fprintf(stderr, "rules_tick: the bench levels or their art did not load\n");
     return 1;
   }
-  auto micros = benchsupport::runBenchmarks(argc, argv);  // every case is in microseconds
-  const double bare = micros["BM_BareActorPairs"] * 1e-6;
-  for (const char* name : {"BM_RuleTick", "BM_MovementTick"}) {
-    const double t = micros[name] * 1e-6;
-    if (t <= 0) continue;
-    std::printf("%s: %.4f of a 1/60 s frame", name, t / kFrame);
-    if (bare > 0) std::printf(", %.1f x the bare pair pass", t / bare);
-    std::printf("\n");
+  benchsupport::runBenchmarks(argc, argv);
+  if (paired) {
+    for (int n = 0; n < kCountsN; ++n) {
+      GameControl* control = controls[n];
+      const auto actors = actorsOf(control);
+      const auto pass = [&actors] { singlePass(actors); };
+      const auto move = benchsupport::pairedRatio([control] { control->doSpriteMove(kMoveDt); }, pass);
+      const auto rule = benchsupport::pairedRatio([control] { control->doUpdate(kRuleDt); }, pass);
+      const auto pairs = benchsupport::pairedRatio([control] { control->doUpdate(kRuleDt); },
+                                                   [&actors] { rulePairs(actors); });
+      std::printf("%3d actors: movement tick / single pass = %.2f, rule tick / single pass = %.2f, "
+                  "rule tick / its pairs = %.2f (%.1f us per rule tick)\n",
+                  kCounts[n], move.ratio, rule.ratio, pairs.ratio, rule.oursSeconds * 1e6);
+    }
+    GameControl* few = controls[0];
+    GameControl* many = controls[kCountsN - 1];
+    const double growth = static_cast<double>(kCounts[kCountsN - 1]) / kCounts[0];
+    const auto linear = benchsupport::pairedRatio([many] { many->doSpriteMove(kMoveDt); },
+                                                  [few] { few->doSpriteMove(kMoveDt); });
+    benchsupport::printAim("movement tick per actor, 320 / 10 actors", linear.ratio / growth, 1.5);
+    const auto manyActors = actorsOf(many);
+    const auto pairs = benchsupport::pairedRatio([many] { many->doUpdate(kRuleDt); },
+                                                 [&manyActors] { rulePairs(manyActors); });
+    benchsupport::printAim("rule tick / the actor pairs it looks at, 320 actors", pairs.ratio, 1.5);
   }
-  if (bare > 0) std::printf("BM_BareActorPairs: %.4f of a frame\n", bare / kFrame);
   engine::Director::get().shutdown();
   return 0;
 }

@@ -1,6 +1,7 @@
-// The level map: loading the largest level document into the map against
-// expat parsing the same bytes, and path queries against reading as many
-// grid cells. Prints both ratios at the end of the run.
+// The level map: loading the largest level document into the map, and the
+// whole level with its actors as the play screen loads it, against expat
+// parsing the same bytes; path queries against reading as many grid cells.
+// The load ratios are measured side by side, round by round.
 #include <benchmark/benchmark.h>
 #include <expat.h>
 
@@ -17,7 +18,10 @@
 #include "engine/render/SpriteFrame.h"
 #include "engine/services/FileSystem.h"
 #include "game/GameBg.h"
+#include "game/GameControl.h"
+#include "gamescreen/GameLayer.h"
 #include "support/BenchSupport.h"
+#include "ui/SceneEx.h"
 #include "xml/XmlNode.h"
 #include "xml/XmlParser.h"
 
@@ -25,7 +29,8 @@ namespace {
 
 using quorvane::MatrixElement;
 
-std::string gLevelPath;  // the largest of the 28
+int gLevel = 0;           // the largest of the 28
+std::string gLevelPath;
 std::string gLevelText;
 
 void findLargestLevel() {
@@ -36,38 +41,81 @@ void findLargestLevel() {
     if (engine::FileSystem::get().read(path, text) && text.size() > gLevelText.size()) {
       gLevelText = std::move(text);
       gLevelPath = path;
+      gLevel = level;
     }
   }
 }
 
+// The floor: expat over the bytes, handlers that do nothing.
+bool bareParse(const std::string& text) {
+  XML_Parser parser = XML_ParserCreate(nullptr);
+  XML_SetElementHandler(
+      parser, [](void*, const XML_Char*, const XML_Char**) {}, [](void*, const XML_Char*) {});
+  XML_SetCharacterDataHandler(parser, [](void*, const XML_Char*, int) {});
+  const bool ok = XML_Parse(parser, text.data(), static_cast<int>(text.size()), 1) == XML_STATUS_OK;
+  XML_ParserFree(parser);
+  return ok;
+}
+
+// The floor of a whole load, which starts from the file: read, then parse.
+bool bareReadAndParse() {
+  std::string text;
+  return engine::FileSystem::get().read(gLevelPath, text) && bareParse(text);
+}
+
+// From the bytes to a loaded map: the tree, the checks, cells, tiles,
+// specials and grids. The map is kept for the caller to drop.
+GameBg* loadMap() {
+  std::unique_ptr<quorvane::XmlNode> doc(quorvane::XmlParser::parseText(gLevelText));
+  GameBg* map = GameBg::create();
+  if (!doc || !map->loadLevel(doc.get())) return nullptr;
+  return map;
+}
+
+// The play screen loading the level from its file: map, actors, timers.
+GameLayer* gLayer = nullptr;
+
+bool loadWholeLevel() {
+  gLayer = GameLayer::create({800, 480});
+  engine::Director::get().runningScene()->add(gLayer);
+  return gLayer->loadGame(gLevel);
+}
+
+void dropWholeLevel() {
+  if (gLayer) gLayer->removeFromParent();
+  gLayer = nullptr;
+  engine::ReleasePool::get().drain();
+}
+
 void BM_ExpatParseLevel(benchmark::State& state) {
   for (auto _ : state) {
-    XML_Parser parser = XML_ParserCreate(nullptr);
-    XML_SetElementHandler(
-        parser, [](void*, const XML_Char*, const XML_Char**) {}, [](void*, const XML_Char*) {});
-    XML_SetCharacterDataHandler(parser, [](void*, const XML_Char*, int) {});
-    const bool ok = XML_Parse(parser, gLevelText.data(), static_cast<int>(gLevelText.size()), 1) ==
-                    XML_STATUS_OK;
-    XML_ParserFree(parser);
-    if (!ok) state.SkipWithError("the level does not parse");
+    if (!bareParse(gLevelText)) state.SkipWithError("the level does not parse");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * gLevelText.size()));
 }
 BENCHMARK(BM_ExpatParseLevel)->Unit(benchmark::kMicrosecond);
 
-// From the bytes to a loaded map: the tree, the checks, cells, tiles,
-// specials and grids (the tile sheet is read again each time too).
 void BM_LoadLevelIntoMap(benchmark::State& state) {
   for (auto _ : state) {
-    std::unique_ptr<quorvane::XmlNode> doc(quorvane::XmlParser::parseText(gLevelText));
-    GameBg* map = GameBg::create();
-    if (!doc || !map->loadLevel(doc.get())) state.SkipWithError("the level does not load");
-    benchmark::DoNotOptimize(map->cells()->count());
+    GameBg* map = loadMap();
+    if (!map) state.SkipWithError("the level does not load");
+    state.PauseTiming();
     engine::ReleasePool::get().drain();
+    state.ResumeTiming();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * gLevelText.size()));
 }
 BENCHMARK(BM_LoadLevelIntoMap)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadWholeLevel(benchmark::State& state) {
+  for (auto _ : state) {
+    if (!loadWholeLevel()) state.SkipWithError("the level does not load");
+    state.PauseTiming();
+    dropWholeLevel();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_LoadWholeLevel)->Unit(benchmark::kMicrosecond);
 
 // A fixed spread of queries over the whole grid of the largest level.
 struct PathQueries {
@@ -129,10 +177,13 @@ BENCHMARK(BM_ReadGridCells)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool paired = benchsupport::wantsPaired(argc, argv);
   engine::FileSystem::get().setSearchRoots({benchsupport::assetsDir()});
   engine::Director::get().setBackend(engine::makeNullBackend({800, 480}));
   quorvane::ScreenSolution::init({800, 480});
+  engine::SpriteFrameCache::get().addSheet("480x800/sprite.plist");
   engine::SpriteFrameCache::get().addSheet("480x800/ctrl_sprite.plist");
+  engine::Director::get().runScene(SceneEx::create());
   findLargestLevel();
   if (gLevelText.empty()) {
     std::fprintf(stderr, "no level documents under %s/assets/level\n", KESTRUNE_SOURCE_DIR);
@@ -140,10 +191,15 @@ int main(int argc, char** argv) {
   }
   std::printf("largest level: %s (%zu bytes)\n", gLevelPath.c_str(), gLevelText.size());
   auto times = benchsupport::runBenchmarks(argc, argv);
-  benchsupport::printRatio("load into map / expat parse", times["BM_LoadLevelIntoMap"],
-                           times["BM_ExpatParseLevel"]);
   benchsupport::printRatio("getPathValid / reading as many grid cells", times["BM_GetPathValid"],
                            times["BM_ReadGridCells"]);
+  if (paired) {
+    const auto bare = [] { bareParse(gLevelText); };
+    const auto map = benchsupport::pairedRatio([] { loadMap(); }, bare, [] { engine::ReleasePool::get().drain(); });
+    benchsupport::printAim("level map (parse + map) / bare expat parse", map.ratio, 4.0);
+    const auto whole = benchsupport::pairedRatio([] { loadWholeLevel(); }, [] { bareReadAndParse(); }, dropWholeLevel);
+    benchsupport::printAim("whole level with actors / bare expat read + parse", whole.ratio, 8.0);
+  }
   if (queries().map) queries().map->release();
   engine::Director::get().shutdown();
   return 0;

@@ -15,6 +15,7 @@ namespace {
 
 constexpr Size kDefaultWindow{800, 480};
 constexpr float kDefaultFrameInterval = 1.0f / 60.0f;
+constexpr size_t kLookAhead = 4;
 
 // Pre-order walk in drawing order, retaining every node it collects.
 template <class Pred>
@@ -23,7 +24,12 @@ void collectRetained(Node* node, Pred wanted, std::vector<Node*>& out) {
     node->retain();
     out.push_back(node);
   }
-  for (Node* c : node->children()) collectRetained(c, wanted, out);
+  const std::vector<Node*>& children = node->children();
+  for (size_t i = 0; i < kLookAhead && i < children.size(); ++i) Node::prefetch(children[i]);
+  for (size_t i = 0; i < children.size(); ++i) {
+    if (i + kLookAhead < children.size()) Node::prefetch(children[i + kLookAhead]);
+    collectRetained(children[i], wanted, out);
+  }
 }
 
 void releaseAll(std::vector<Node*>& nodes) {
@@ -158,9 +164,22 @@ void Director::stepNodes(float dt) {
   if (!running_) return;
   std::vector<Node*>& nodes = stepList_;
   collectRetained(running_.get(), [](Node* n) { return n->running() && !n->paused(); }, nodes);
-  for (Node* n : nodes)
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    // Ask for a node some turns ahead, and for its timers and actions once
+    // it is near: a big tree does not fit the cache.
+    const size_t count = nodes.size();
+    if (i + 3 * kLookAhead < count) Node::prefetch(nodes[i + 3 * kLookAhead]);
+    if (i + 2 * kLookAhead < count) nodes[i + 2 * kLookAhead]->prefetchLists();
+    if (i + kLookAhead < count) nodes[i + kLookAhead]->prefetchFirstAction();
+    Node* n = nodes[i];
     if (n->running() && !n->paused()) n->stepTimersAndActions(dt);
-  releaseAll(nodes);
+  }
+  // Only now: whatever a callback took out lasts until every node had its turn.
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    if (i + 2 * kLookAhead < nodes.size()) Node::prefetch(nodes[i + 2 * kLookAhead]);
+    nodes[i]->release();
+  }
+  nodes.clear();
 }
 
 void Director::drawFrame() {

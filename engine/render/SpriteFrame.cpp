@@ -55,16 +55,37 @@ std::string texturePathFor(const std::string& plistPath, const SpriteSheet& shee
 bool SpriteFrameCache::addSheet(const std::string& plistPath) {
   std::string xml;
   if (!FileSystem::get().read(plistPath, xml)) return false;
+  // Levels name the same sheets again and again: the same bytes, with every
+  // frame they made still in place, need no second parse.
+  if (sheetStillLoaded(plistPath, xml)) return true;
   SpriteSheet sheet;
   if (!parseSpriteSheet(xml, sheet)) {
     FileSystem::get().reportProblem(plistPath, "not a sprite sheet that can be read");
     return false;
   }
-  Texture* texture = TextureCache::get().load(texturePathFor(plistPath, sheet));
+  const std::string texturePath = texturePathFor(plistPath, sheet);
+  Texture* texture = TextureCache::get().load(texturePath);
   if (!texture) return false;
+  LoadedSheet loaded;
+  loaded.texturePath = texturePath;
   for (const SheetFrame& f : sheet.frames) {
     SpriteFrame* frame = SpriteFrame::create(texture, f.rect, f.rotated, f.offset, f.originalSize);
     put(f.name, frame, plistPath);
+    if (frame) loaded.frames.emplace_back(f.name, frame);
+  }
+  loaded.xml = std::move(xml);
+  sheets_[plistPath] = std::move(loaded);
+  return true;
+}
+
+bool SpriteFrameCache::sheetStillLoaded(const std::string& plistPath, const std::string& xml) const {
+  auto it = sheets_.find(plistPath);
+  if (it == sheets_.end() || it->second.xml != xml || it->second.frames.empty()) return false;
+  const LoadedSheet& loaded = it->second;
+  if (TextureCache::get().find(loaded.texturePath) != loaded.frames.front().second->texture()) return false;
+  for (const auto& [name, frame] : loaded.frames) {
+    auto found = frames_.find(name);
+    if (found == frames_.end() || found->second.frame.get() != frame || found->second.sheet != plistPath) return false;
   }
   return true;
 }
@@ -106,6 +127,7 @@ void SpriteFrameCache::removeSheet(const std::string& plistPath) {
 }
 
 void SpriteFrameCache::clear() {
+  sheets_.clear();
   auto old = std::move(frames_);
   frames_.clear();  // the frames go with `old`, once the cache is consistent
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
@@ -53,11 +55,20 @@ class SpriteFrameCache {
  private:
   SpriteFrameCache() = default;
   void put(const std::string& name, SpriteFrame* frame, const std::string& sheet);
+  bool sheetStillLoaded(const std::string& plistPath, const std::string& xml) const;
   struct Entry {
     RefPtr<SpriteFrame> frame;
     std::string sheet;   // the sheet that added it; "" when added by hand
   };
   std::unordered_map<std::string, Entry> frames_;
+  // What each sheet last added, to know when reading it again would change
+  // nothing. Frames are compared by identity only, never used through here.
+  struct LoadedSheet {
+    std::string xml;
+    std::string texturePath;
+    std::vector<std::pair<std::string, const SpriteFrame*>> frames;
+  };
+  std::unordered_map<std::string, LoadedSheet> sheets_;
 };
 
 }  // namespace engine

@@ -421,10 +421,20 @@ void Node::visit(Canvas& canvas, const Affine& parentWorld, uint8_t parentOpacit
   const Affine world = parentWorld * localTransform();
   const uint8_t shown = mulOpacity(opacity_, parentOpacity);
   const uint8_t passed = cascadeOpacity_ ? shown : 255;
+  // Each child asks for the next one's memory before its own walk.
+  const size_t n = children_.size();
   size_t i = 0;
-  for (; i < children_.size() && children_[i]->z_ < 0; ++i) children_[i]->visit(canvas, world, passed);
+  for (; i < n && children_[i]->z_ < 0; ++i) {
+    if (i + 2 < n) prefetch(children_[i + 2]);
+    children_[i]->visit(canvas, world, passed);
+  }
+  if (n > 0) prefetch(children_[0]);
+  if (n > 1) prefetch(children_[1]);
   draw(canvas, world, shown);
-  for (; i < children_.size(); ++i) children_[i]->visit(canvas, world, passed);
+  for (; i < n; ++i) {
+    if (i + 2 < n) prefetch(children_[i + 2]);
+    children_[i]->visit(canvas, world, passed);
+  }
 }
 
 }  // namespace engine

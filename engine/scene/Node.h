@@ -170,6 +170,20 @@ class Node : public Ref {
     float elapsed = 0;
     bool dead = false;
   };
+  // Asks the memory for what the frame's walks read of `n` first.
+  static void prefetch(const Node* n) {
+    __builtin_prefetch(n);
+    __builtin_prefetch(reinterpret_cast<const char*>(n) + 64);
+  }
+  // The same for the node's lists of timers and actions (once the node is
+  // near), then for its first action (once the list is near).
+  void prefetchLists() const {
+    if (!timers_.empty()) __builtin_prefetch(timers_.data());
+    if (!actions_.empty()) __builtin_prefetch(actions_.data());
+  }
+  void prefetchFirstAction() const {
+    if (!actions_.empty()) __builtin_prefetch(actions_.front());
+  }
   // Advances this node's own timers and actions by dt (not the subtree).
   void stepTimersAndActions(float dt);
   // Marks the subtree as entering / leaving the running scene.
@@ -184,28 +198,30 @@ class Node : public Ref {
   void sortChildren();
   void detachChild(Node* child, bool cleanup);
 
+  // What every frame's walks read of every node sits first, beside the
+  // reference count: the tree walks of big scenes are bound by memory.
+  std::vector<Node*> children_;
+  bool running_ = false;
+  bool paused_ = false;
+  bool visible_ = true;
+  bool childrenDirty_ = false;
+  int z_ = 0;
+  std::vector<Timer> timers_;
+  std::vector<Action*> actions_;
   Vec2 position_;
   Vec2 anchor_;
-  bool ignoreAnchor_ = false;
   Size contentSize_;
   float scaleX_ = 1, scaleY_ = 1;
   float rotation_ = 0;
-  bool visible_ = true;
+  bool ignoreAnchor_ = false;
   uint8_t opacity_ = 255;
-  Color3 color_;
   bool cascadeOpacity_ = false;
+  Color3 color_;
   int tag_ = kNoTag;
-  std::string name_;
-  int z_ = 0;
   unsigned arrival_ = 0;
   Node* parent_ = nullptr;
-  std::vector<Node*> children_;
-  bool childrenDirty_ = false;
   unsigned nextArrival_ = 0;
-  bool running_ = false;
-  bool paused_ = false;
-  std::vector<Timer> timers_;
-  std::vector<Action*> actions_;
+  std::string name_;
   bool touchEnabled_ = false;
   bool swallowTouches_ = true;
   bool keysEnabled_ = false;

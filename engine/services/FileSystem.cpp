@@ -1,8 +1,8 @@
 #include "engine/services/FileSystem.h"
 
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
+
+#include <cstdio>
 
 namespace engine {
 
@@ -56,16 +56,33 @@ bool FileSystem::read(const std::string& path, std::string& out) const {
 }
 
 bool FileSystem::readAbsolute(const std::string& fullPath, std::string& out) {
-  // A folder opens as a stream too, and then reads as an empty file.
+  // A folder opens as a file too, and then reads as an empty one.
   struct stat st {};
   if (::stat(fullPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   if (static_cast<unsigned long long>(st.st_size) > kMaxFileBytes) return false;
-  std::ifstream in(fullPath, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  if (in.bad()) return false;
-  out = buf.str();
+  std::FILE* file = std::fopen(fullPath.c_str(), "rb");
+  if (!file) return false;
+  // Straight into the string at the size the file had, then whatever it
+  // grew by since (still within the cap): loaders read many small files.
+  std::string data(static_cast<size_t>(st.st_size > 0 ? st.st_size : 0), '\0');
+  size_t got = data.empty() ? 0 : std::fread(data.data(), 1, data.size(), file);
+  data.resize(got);
+  char more[4096];
+  bool tooLarge = false;
+  while (got == data.size()) {
+    const size_t extra = std::fread(more, 1, sizeof more, file);
+    if (extra == 0) break;
+    data.append(more, extra);
+    got = data.size();
+    if (got > kMaxFileBytes) {
+      tooLarge = true;
+      break;
+    }
+  }
+  const bool failed = std::ferror(file) != 0 || tooLarge;
+  std::fclose(file);
+  if (failed) return false;
+  out = std::move(data);
   return true;
 }
 

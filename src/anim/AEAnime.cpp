@@ -1,7 +1,9 @@
 #include "anim/AEAnime.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <string_view>
 
 #include "core/Utility.h"
 #include "engine/services/FileSystem.h"
@@ -20,16 +22,61 @@ constexpr size_t kMaxElements = 1024;
 // double, so 100 % reads as 254.
 constexpr double kOpacityPerPercent = 2.549999952316284;
 
-// Non-empty lines; CR and LF end a line in any mix.
-std::vector<std::string> cutLines(const std::string& text) {
-  std::vector<std::string> lines;
-  for (const std::string& piece : Utility::split(text, '\n')) {
-    for (std::string& line : Utility::split(piece, '\r')) {
-      if (!line.empty()) lines.push_back(std::move(line));
-    }
+// Non-empty lines, as views into the text; CR and LF end a line in any mix.
+std::vector<std::string_view> cutLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  // Plain loops: lines and fields are short, a library search per piece
+  // costs more than the piece.
+  while (start < text.size()) {
+    size_t end = start;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+    if (end > start) lines.push_back(text.substr(start, end - start));
+    start = end + 1;
   }
   return lines;
 }
+
+// Tab-separated fields of a line, empty ones kept; at most `max` are stored,
+// the count of all is returned.
+size_t cutFields(std::string_view line, std::string_view* out, size_t max) {
+  size_t n = 0;
+  size_t start = 0;
+  while (true) {
+    size_t end = start;
+    while (end < line.size() && line[end] != '\t') ++end;
+    if (n < max) out[n] = line.substr(start, end - start);
+    ++n;
+    if (end == line.size()) return n;
+    start = end + 1;
+  }
+}
+
+// A field as a C string for the C number readers: short fields (all real
+// ones) live on the stack.
+class FieldText {
+ public:
+  explicit FieldText(std::string_view field) {
+    if (field.size() < sizeof small_) {
+      field.copy(small_, field.size());
+      small_[field.size()] = '\0';
+      text_ = small_;
+    } else {
+      large_.assign(field);
+      text_ = large_.c_str();
+    }
+  }
+  const char* c_str() const { return text_; }
+
+ private:
+  char small_[64];
+  std::string large_;
+  const char* text_ = nullptr;
+};
+
+// Read exactly as Utility::toInt and Utility::toFloat read a field.
+int toInt(std::string_view field) { return std::atoi(FieldText(field).c_str()); }
+float toFloat(std::string_view field) { return static_cast<float>(std::strtod(FieldText(field).c_str(), nullptr)); }
 
 // True when the parent chain of `i` ends at the stage. Parts hanging from a
 // left-out part, or from a cycle, are not in the document either.
@@ -46,14 +93,14 @@ bool reachesStage(const std::vector<int>& parents, int i) {
 
 float percent(float value) { return static_cast<float>(value * 0.01); }
 
-AEFrame* readKeyFrame(const std::vector<std::string>& f) {
+AEFrame* readKeyFrame(const std::string_view* f) {
   AEFrame* frame = new AEFrame();
-  frame->anchor = {Utility::toFloat(f[2]), Utility::toFloat(f[3])};
-  frame->position = {Utility::toFloat(f[4]), Utility::toFloat(f[5])};
-  frame->scale = {percent(Utility::toFloat(f[6])), percent(Utility::toFloat(f[7]))};
-  frame->rotation = Utility::toFloat(f[8]);
+  frame->anchor = {toFloat(f[2]), toFloat(f[3])};
+  frame->position = {toFloat(f[4]), toFloat(f[5])};
+  frame->scale = {percent(toFloat(f[6])), percent(toFloat(f[7]))};
+  frame->rotation = toFloat(f[8]);
   // Clamped before the cast: a float out of int range must not reach it.
-  const double opacity = Utility::toFloat(f[9]) * kOpacityPerPercent;
+  const double opacity = toFloat(f[9]) * kOpacityPerPercent;
   frame->opacity = opacity > 0 ? static_cast<int>(std::min(opacity, 255.0)) : 0;
   return frame;
 }
@@ -132,20 +179,28 @@ bool AEAnime::initAEFromText(SizeF size, const std::string& text, int countLoop,
 }
 
 bool AEAnime::parse(const std::string& text) {
-  const std::vector<std::string> lines = cutLines(text);
+  const std::vector<std::string_view> lines = cutLines(text);
   if (lines.size() < 2) return false;
 
-  const std::vector<std::string> names = Utility::split(lines[0], '\t');
-  if (names.size() > kMaxElements) return false;
+  const std::string_view names = lines[0];
+  if (static_cast<size_t>(std::count(names.begin(), names.end(), '\t')) + 1 > kMaxElements) return false;
   std::vector<AEElement*> all;
-  for (const std::string& name : names) all.push_back(AEElement::createAE(name));
+  for (size_t start = 0;;) {
+    const size_t tab = names.find('\t', start);
+    all.push_back(AEElement::createAE(std::string(names.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start))));
+    if (tab == std::string_view::npos) break;
+    start = tab + 1;
+  }
   const int count = static_cast<int>(all.size());
 
   // A missing parent field leaves its part out, like any other bad value.
   std::vector<int> parents(all.size(), -2);
-  const std::vector<std::string> parentFields = Utility::split(lines[1], '\t');
-  for (size_t i = 0; i < all.size() && i < parentFields.size(); ++i) {
-    parents[i] = Utility::toInt(parentFields[i]);
+  const std::string_view parentLine = lines[1];
+  for (size_t i = 0, start = 0; i < all.size(); ++i) {
+    const size_t tab = parentLine.find('\t', start);
+    parents[i] = toInt(parentLine.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+    if (tab == std::string_view::npos) break;
+    start = tab + 1;
   }
 
   // Backward walk: every list ends up in reverse file order.
@@ -161,14 +216,14 @@ bool AEAnime::parse(const std::string& text) {
     linked[i] = true;
   }
 
+  std::string_view fields[kKeyFrameFields];
   size_t stored = 0;
   bool fits = true;
   for (size_t l = 2; fits && l < lines.size(); ++l) {
-    const std::vector<std::string> fields = Utility::split(lines[l], '\t');
-    if (fields.size() < kKeyFrameFields) continue;
-    const int element = Utility::toInt(fields[1]);
+    if (cutFields(lines[l], fields, kKeyFrameFields) < kKeyFrameFields) continue;
+    const int element = toInt(fields[1]);
     if (element < 0 || element >= count) continue;
-    const int frameNumber = Utility::toInt(fields[0]);
+    const int frameNumber = toInt(fields[0]);
     const size_t before = all[element]->frames()->size();
     const size_t added = frameNumber > static_cast<int>(before) ? frameNumber - before + 1 : 1;
     if (frameNumber > kMaxFrameNumber || stored + added > kMaxStoredFrames) {

@@ -6,6 +6,7 @@
 #include "core/ScreenSolution.h"
 #include "engine/render/SpriteFrame.h"
 #include "game/HoleBg.h"
+#include "game/LevelFields.h"
 #include "game/LevelValidator.h"
 #include "game/TrapBg.h"
 #include "game/WaterBg.h"
@@ -61,18 +62,19 @@ bool GameBg::init() {
 // --- loading --------------------------------------------------------------
 
 bool GameBg::loadLevel(XmlNode* root, std::string* error) {
+  // One check of the whole document; the builders below trust it.
   std::string why = LevelValidator::checkLevel(root);
   if (why.empty() && !cells_->empty()) why = "the map is already loaded";
-  if (why.empty() && !loadBackground(root->findNode("bg"))) {
-    why = "the tile sheet cannot be loaded";
-  }
+  XmlNode* bg = why.empty() ? root->findNode("bg") : nullptr;
+  int size[2] = {0, 0};
+  if (bg && !LevelFields::readInts(bg->getAttrString("matrix"), ',', size, 2)) why = "<bg> \"matrix\" is not \"columns,rows\"";
+  if (why.empty() && !buildBackground(bg, size[0], size[1])) why = "the tile sheet cannot be loaded";
   if (!why.empty()) {
     if (error) *error = why;
     return false;
   }
-  // Both were checked with the grid now in place, so neither can refuse.
-  loadSpecialBackground(root->findNode("special"));
-  loadMapSprite(root->findNode("map"));
+  buildSpecials(root->findNode("special"));
+  buildGrids(root->findNode("map"));
   return true;
 }
 
@@ -80,6 +82,10 @@ bool GameBg::loadBackground(XmlNode* bg) {
   int columns = 0;
   int rows = 0;
   if (!cells_->empty() || !LevelValidator::checkBackground(bg, &columns, &rows).empty()) return false;
+  return buildBackground(bg, columns, rows);
+}
+
+bool GameBg::buildBackground(XmlNode* bg, int columns, int rows) {
   const std::string sheet = ScreenSolution::getImgStd(bg->getAttrString("imgSheet"));
   if (!engine::SpriteFrameCache::get().addSheet(sheet)) return false;
 
@@ -107,14 +113,25 @@ bool GameBg::loadBackground(XmlNode* bg) {
 
 void GameBg::xml2Layer(XmlNode* layer, int z) {
   if (!layer) return;
-  const std::vector<std::string> images = Utility::split(layer->getAttrString("imgs"), '|');
-  const std::vector<std::string> items = Utility::split(layer->content(), '|');
-  // Last item first: among equal z the item written first ends up on top.
+  // Each image's frame is looked up once per layer, not once per tile.
+  std::vector<engine::SpriteFrame*> images;
+  engine::SpriteFrameCache& frames = engine::SpriteFrameCache::get();
+  LevelFields::forEachField(layer->getAttrString("imgs"), '|', [&](std::string_view name) {
+    images.push_back(frames.find(std::string(name)));
+  });
+  // Item ends, so that the last item can go first: among equal z the item
+  // written first ends up on top.
+  const std::string& content = layer->content();
+  std::vector<std::string_view> items;
+  LevelFields::forEachField(content, '|', [&items](std::string_view item) { items.push_back(item); });
   for (size_t n = items.size(); n > 0; --n) {
-    std::vector<int> v = Utility::split2ArrInt(items[n - 1], ',');
-    if (v.size() != 4 || v[0] < 0 || static_cast<size_t>(v[0]) >= images.size()) continue;
+    int v[4];
+    if (!LevelFields::readInts(items[n - 1], ',', v, 4)) continue;
+    if (v[0] < 0 || static_cast<size_t>(v[0]) >= images.size()) continue;
     MatrixElement cell = convertUI2GL(v[1], v[2]);
-    if (GameBgCell* target = getCell(&cell)) target->addBg(this, images[v[0]], v[3], z);
+    GameBgCell* target = getCell(&cell);
+    engine::SpriteFrame* frame = images[static_cast<size_t>(v[0])];
+    if (target && frame) target->addBg(this, engine::Sprite::createWithFrame(frame), v[3], z);
   }
 }
 
@@ -122,20 +139,25 @@ bool GameBg::loadSpecialBackground(XmlNode* special) {
   if (cells_->empty() || !LevelValidator::checkSpecial(special, _bgCols, _bgRows).empty()) {
     return false;
   }
-  for (XmlNode* child : childrenOf(special)) xml2SpecialBg(child);
+  buildSpecials(special);
   return true;
+}
+
+void GameBg::buildSpecials(XmlNode* special) {
+  for (XmlNode* child : childrenOf(special)) xml2SpecialBg(child);
 }
 
 void GameBg::xml2SpecialBg(XmlNode* node) {
   if (!node) return;
   const std::string& name = node->name();
+  if (!isSpecialName(name)) return;
   MatrixElement cell = convertUI2GL(node->getAttrString("pos", "0,0").c_str());
   if (name == LevelSchema::kHole) {
     MatrixElement link = convertUI2GL(node->getAttrString("link", "0,0").c_str());
     addSpecial(node, HoleBg::create(name.c_str(), cell, link), cell);
   } else if (name == LevelSchema::kTrap) {
     addSpecial(node, TrapBg::create(name.c_str(), cell), cell);
-  } else if (isSpecialName(name)) {
+  } else {
     addSpecial(node, WaterBg::create(name.c_str(), cell), cell);
   }
 }
@@ -149,23 +171,28 @@ void GameBg::addSpecial(XmlNode* node, engine::Sprite* sprite, const MatrixEleme
 
 bool GameBg::loadMapSprite(XmlNode* map) {
   if (!LevelValidator::checkMap(map, _bgCols, _bgRows).empty()) return false;
-  for (XmlNode* child : childrenOf(map)) xml2MapSprite(child);
+  buildGrids(map);
   return true;
+}
+
+void GameBg::buildGrids(XmlNode* map) {
+  for (XmlNode* child : childrenOf(map)) xml2MapSprite(child);
 }
 
 void GameBg::xml2MapSprite(XmlNode* node) {
   if (!node || !mapSprites_) return;
   const int kind = kindOfGrid(node->name());
-  const std::vector<int> values = Utility::split2ArrInt(node->content(), '|');
   // Always a whole grid, so readers indexing by matrix2Index stay inside it.
-  const size_t length = static_cast<size_t>(_bgCols) * static_cast<size_t>(_bgRows);
+  const size_t columns = static_cast<size_t>(_bgCols);
+  const size_t length = columns * static_cast<size_t>(_bgRows);
   int* grid = new int[length]();
-  for (size_t i = 0; i < values.size() && i < length; ++i) {
-    const int c = static_cast<int>(i % static_cast<size_t>(_bgCols));
-    const int r = static_cast<int>(i / static_cast<size_t>(_bgCols));
-    MatrixElement gl = convertUI2GL(c, r);
-    grid[matrix2Index(&gl)] = values[i];
-  }
+  // The document lists rows top first; the grid keeps them bottom first.
+  LevelFields::forEachInt(node->content(), '|', [&](size_t i, int value) {
+    if (i >= length) return;
+    const size_t c = i % columns;
+    const size_t r = static_cast<size_t>(_bgRows) - 1 - i / columns;
+    grid[c + r * columns] = value;
+  });
   delete[] mapSprites_[kind];
   mapSprites_[kind] = grid;
   gridLength_[kind] = length;

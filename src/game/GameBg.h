@@ -103,6 +103,10 @@ class GameBg : public engine::Layer {
  private:
   friend struct engine::NodeFactory;
 
+  // The builders behind the loaders, for an element already checked.
+  bool buildBackground(XmlNode* bg, int columns, int rows);
+  void buildSpecials(XmlNode* special);
+  void buildGrids(XmlNode* map);
   bool lineOpen(int kind, const MatrixElement& from, const MatrixElement& to) const;
   void addSpecial(XmlNode* node, engine::Sprite* sprite, const MatrixElement& cell);
 

@@ -51,6 +51,14 @@ std::vector<engine::RefPtr<GameSprite>> snapshot(engine::RefArray* list) {
   return out;
 }
 
+// Whether snapshot entry i is still in the live list. While nothing was
+// taken out the entry sits where it was, which answers without a search.
+template <class T>
+bool stillListed(engine::RefArray* list, const std::vector<engine::RefPtr<T>>& taken, size_t i) {
+  if (list->count() == taken.size() && list->at(i) == taken[i].get()) return true;
+  return list->contains(taken[i].get());
+}
+
 }  // namespace
 
 // --- creation and loading ------------------------------------------------------
@@ -290,13 +298,13 @@ void GameControl::refreshView(GameSprite* actor) {
 void GameControl::doSpriteMove(float dt) {
   engine::RefPtr<GameControl> self(this);
   const auto actors = snapshot(sprites_.get());
-  for (auto it = actors.rbegin(); it != actors.rend(); ++it) {
-    if (sprites_->contains(it->get())) spriteMove(dt, it->get());
+  for (size_t i = actors.size(); i-- > 0;) {
+    if (stillListed(sprites_.get(), actors, i)) spriteMove(dt, actors[i].get());
   }
   std::vector<engine::RefPtr<engine::Sprite>> bullets;
   for (engine::Ref* r : *bullets_) bullets.emplace_back(static_cast<engine::Sprite*>(r));
-  for (auto it = bullets.rbegin(); it != bullets.rend(); ++it) {
-    if (bullets_->contains(it->get())) bulletColision(it->get());
+  for (size_t i = bullets.size(); i-- > 0;) {
+    if (stillListed(bullets_.get(), bullets, i)) bulletColision(bullets[i].get());
   }
 }
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <set>
+#include <string_view>
 
 #include "core/Utility.h"
+#include "game/LevelFields.h"
 #include "game/LevelSchema.h"
 
 using quorvane::MatrixElement;
@@ -74,16 +76,20 @@ std::string LevelValidator::checkBackground(XmlNode* bg, int* columns, int* rows
 
 std::string LevelValidator::checkLayer(XmlNode* layer, int columns, int rows) {
   if (!layer->hasAttr("imgs")) return where(layer) + " has no \"imgs\"";
-  const long images = static_cast<long>(Utility::split(layer->getAttrString("imgs"), '|').size());
-  for (const std::string& item : Utility::split(layer->content(), '|')) {
-    std::vector<int> v = Utility::split2ArrInt(item, ',');
-    if (v.size() != 4) continue;  // malformed items are skipped when loading
-    if (v[0] < 0 || v[0] >= images) return where(layer) + " item \"" + item + "\": no such image";
-    if (!inside(MatrixElement(v[1], v[2]), columns, rows)) {
-      return where(layer) + " item \"" + item + "\": cell outside the grid";
+  // Every field counts, the empty ones too.
+  const std::string imgs = layer->getAttrString("imgs");
+  const long images = static_cast<long>(std::count(imgs.begin(), imgs.end(), '|')) + 1;
+  std::string error;
+  LevelFields::forEachField(layer->content(), '|', [&](std::string_view item) {
+    int v[4];
+    if (!error.empty() || !LevelFields::readInts(item, ',', v, 4)) return;  // malformed items are skipped when loading
+    if (v[0] < 0 || v[0] >= images) {
+      error = where(layer) + " item \"" + std::string(item) + "\": no such image";
+    } else if (!inside(MatrixElement(v[1], v[2]), columns, rows)) {
+      error = where(layer) + " item \"" + std::string(item) + "\": cell outside the grid";
     }
-  }
-  return "";
+  });
+  return error;
 }
 
 std::string LevelValidator::checkCellAttr(XmlNode* node, const char* attr, int columns, int rows) {
@@ -105,10 +111,8 @@ std::string LevelValidator::checkSpecial(XmlNode* special, int columns, int rows
 std::string LevelValidator::checkMap(XmlNode* map, int columns, int rows) {
   const size_t cells = static_cast<size_t>(columns) * static_cast<size_t>(rows);
   for (XmlNode* grid : childrenOf(map)) {
-    // Counted before splitting, so an oversized grid allocates nothing.
-    const std::string& values = grid->content();
-    const size_t count = static_cast<size_t>(std::count(values.begin(), values.end(), '|')) + 1;
-    if (count != cells || Utility::split2ArrInt(values, '|').size() != cells) {
+    // Counted in place, so an oversized grid allocates nothing.
+    if (LevelFields::count(grid->content(), '|') != cells) {
       return where(grid) + " grid does not hold columns x rows values";
     }
   }

@@ -3,13 +3,14 @@
 #include <cmath>
 
 #include "core/Utility.h"
+#include "game/LevelFields.h"
 
 namespace quorvane {
 
 MatrixElement MatrixElement::parser(const char* text) {
   if (!text) return {};
-  std::vector<int> numbers = Utility::split2ArrInt(text, ',');
-  if (numbers.size() != 2) return {};
+  int numbers[2];
+  if (!LevelFields::readInts(text, ',', numbers, 2)) return {};
   return {numbers[0], numbers[1]};
 }
 

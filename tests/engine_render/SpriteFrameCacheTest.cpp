@@ -170,3 +170,32 @@ TEST_F(SpriteFrameCacheTest, LaterSheetsReplaceNamesAndRemoveSheetTakesOnlyItsOw
   cache.remove("never there");
   EXPECT_EQ(cache.count(), 0u);
 }
+
+TEST_F(SpriteFrameCacheTest, AddingASheetAgainKeepsItsFramesUnlessSomethingChanged) {
+  ASSERT_TRUE(writeFlagTexture(dir.file("t.png")));
+  dir.write("a.plist", sheetXml({{"x", "{{0,0},{1,1}}", ""}, {"y", "{{0,0},{1,1}}", ""}}, "t.png"));
+  ASSERT_TRUE(cache.addSheet("a.plist"));
+  SpriteFrame* first = cache.find("x");
+  ASSERT_TRUE(cache.addSheet("a.plist"));
+  EXPECT_EQ(cache.find("x"), first) << "the same bytes, every frame in place: nothing to redo";
+
+  // A frame replaced by hand, or a frame taken out: the sheet puts its own back.
+  RefPtr<SpriteFrame> mine(SpriteFrame::createWhole(first->texture()));
+  cache.add("x", mine.get());
+  cache.remove("y");
+  ASSERT_TRUE(cache.addSheet("a.plist"));
+  EXPECT_NE(cache.find("x"), mine.get());
+  EXPECT_EQ(cache.find("x")->rect().size, Size(1, 1));
+  EXPECT_NE(cache.find("y"), nullptr);
+
+  // The file changed on disk: its new frames count.
+  dir.write("a.plist", sheetXml({{"x", "{{0,0},{2,2}}", ""}, {"z", "{{0,0},{1,1}}", ""}}, "t.png"));
+  ASSERT_TRUE(cache.addSheet("a.plist"));
+  EXPECT_EQ(cache.find("x")->rect().size, Size(2, 2));
+  EXPECT_NE(cache.find("z"), nullptr);
+
+  // Emptied caches load the sheet afresh.
+  cache.clear();
+  ASSERT_TRUE(cache.addSheet("a.plist"));
+  EXPECT_EQ(cache.count(), 2u);
+}

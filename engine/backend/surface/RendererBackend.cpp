@@ -95,8 +95,13 @@ void RendererBackend::drawSoftware(SDL_Texture* handle, int textureWidth, int te
 }
 
 void RendererBackend::copyQuad(SDL_Texture* handle, const AxisQuad& quad) {
-  SDL_SetTextureColorMod(handle, quad.color.r, quad.color.g, quad.color.b);
-  SDL_SetTextureAlphaMod(handle, quad.color.a);
+  // Most quads are plain white and opaque: the texture's modulation is only
+  // touched (and put back) for the others.
+  const bool tinted = quad.color.r != 255 || quad.color.g != 255 || quad.color.b != 255 || quad.color.a != 255;
+  if (tinted) {
+    SDL_SetTextureColorMod(handle, quad.color.r, quad.color.g, quad.color.b);
+    SDL_SetTextureAlphaMod(handle, quad.color.a);
+  }
   if (quad.straight()) {
     // Rounded edges: quads that share an edge share the pixel boundary.
     const SDL_FRect& t = quad.target;
@@ -108,8 +113,10 @@ void RendererBackend::copyQuad(SDL_Texture* handle, const AxisQuad& quad) {
     SDL_RenderCopyExF(renderer_, handle, &quad.source, &quad.target, quad.angle(), nullptr,
                       quad.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
   }
-  SDL_SetTextureColorMod(handle, 255, 255, 255);
-  SDL_SetTextureAlphaMod(handle, 255);
+  if (tinted) {
+    SDL_SetTextureColorMod(handle, 255, 255, 255);
+    SDL_SetTextureAlphaMod(handle, 255);
+  }
 }
 
 SDL_Rect RendererBackend::toSdlRect(const Rect& r, float windowHeight) {

@@ -25,6 +25,11 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 (cd "$build" && ctest --output-on-failure -j "$(nproc)") || status=1
 
+# Every level played through the real game by the automatic player: won,
+# and with clocks that matter (about two minutes on one core).
+echo "== autoplay"
+"$build/kestrune-autoplay" --strict || status=1
+
 # The thread-crossing tests once more, under ThreadSanitizer.
 echo "== ThreadSanitizer"
 bash "$root/scripts/tsan.sh" || status=1

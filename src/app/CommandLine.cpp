@@ -38,7 +38,8 @@ bool knownBackend(const std::string& name) {
 // Options that take a value; the rest are switches.
 bool takesValue(const std::string& option) {
   static const char* const kWithValue[] = {"--size",   "--assets",     "--data-dir", "--config",
-                                           "--backend", "--frames",    "--screenshot", "--seed"};
+                                           "--backend", "--frames",    "--screenshot", "--seed",
+                                           "--level"};
   for (const char* name : kWithValue) {
     if (option == name) return true;
   }
@@ -65,6 +66,12 @@ std::string apply(CommandLine& cmd, const std::string& option, const std::string
     cmd.app.screenshot = value;
   } else if (option == "--seed") {
     if (!parseLong(value, 0, 2147483647L, cmd.seed)) return "--seed wants a non-negative whole number, not '" + value + "'";
+  } else if (option == "--level") {
+    long level = 0;
+    if (!parseLong(value, kLevelOptionFirst, kLevelOptionLast, level)) {
+      return "--level wants a level from 1 to 28, not '" + value + "'";
+    }
+    cmd.level = static_cast<int>(level);
   }
   return "";
 }
@@ -124,6 +131,7 @@ const char* commandLineUsage() {
          "  --frames N            run N frames, then exit\n"
          "  --screenshot FILE     write a PNG of the last frame\n"
          "  --seed N              repeatable random numbers\n"
+         "  --level N             after loading, play level N (1 to 28)\n"
          "  --demo                show the engine's demo scene\n"
          "  --help                this text\n";
 }

@@ -13,6 +13,7 @@ struct CommandLine {
   std::string dataDir;     // "" = the user's data folder
   std::string configFile;  // "" = config.xml in the assets folder
   long seed = -1;          // -1 = leave the random sequence as it is
+  int level = 0;           // 0 = the home screen after loading, else that level
   bool help = false;
   bool demo = false;
   std::string error;  // one line, non-empty when the options were bad
@@ -21,6 +22,10 @@ struct CommandLine {
 CommandLine parseCommandLine(int argc, const char* const* argv);
 CommandLine parseCommandLine(const std::vector<std::string>& args);  // without the program name
 const char* commandLineUsage();
+
+// The levels --level accepts.
+inline constexpr int kLevelOptionFirst = 1;
+inline constexpr int kLevelOptionLast = 28;
 
 // $XDG_DATA_HOME/kestrune, else $HOME/.local/share/kestrune; "" when
 // neither is set (either may be null or empty).

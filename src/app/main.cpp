@@ -10,12 +10,14 @@
 #include "app/DataFolderLock.h"
 #include "app/SaveNotices.h"
 #include "core/AppDelegate.h"
+#include "core/QuorvaneScene.h"
 #include "core/DeploymentSettings.h"
 #include "core/Utility.h"
 #include "engine/core/Director.h"
 #include "engine/demo/DemoScene.h"
 #include "engine/services/FileSystem.h"
 #include "engine/services/KeyValueStore.h"
+#include "gamescreen/GameScene.h"
 #include "screens/HomeScene.h"
 
 namespace fs = std::filesystem;
@@ -119,7 +121,13 @@ int main(int argc, char** argv) {
   }
 
   notices.attachFiles(engine::FileSystem::get());
+  QuorvaneScene::NextScene next = [] { return HomeScene::create(); };
+  if (cmd.level > 0) {
+    // Straight from loading into the level, as the level screen opens it.
+    const int level = cmd.level;
+    next = [level]() -> engine::Scene* { return GameScene::createForLevel(level); };
+  }
   cmd.app.title = AppDelegate::kWindowTitle;
-  AppDelegate app([] { return HomeScene::create(); });
+  AppDelegate app(next);
   return app.run(cmd.app);
 }

@@ -1,20 +1,64 @@
 #pragma once
-// The layer a level is played on. It owns the play controller and is the
-// only thing the controller talks to: the five operations below.
+// The layer a level is played on: the play controller, the top bar with the
+// level, coins, quotas and clocks, the pause and item buttons, the tutorial
+// steps and the in-game dialogs. The controller talks to the game screen
+// only through the five calls marked below.
+#include "engine/input/Touch.h"
 #include "ui/LayerEx.h"
 
+class Button;
 class GameControl;
+class LabelBmEx;
+class LimitView;
+class TargetView;
+class TutorialLayer;
+class TutorialModel;
+namespace engine {
+class ColorLayer;
+class Sprite;
+}  // namespace engine
 
 class GameLayer : public LayerEx {
  public:
+  // Buttons of the screen.
+  static constexpr int kPauseTag = 104;
+  static constexpr int kFastTag = 121;
+  static constexpr int kHiddenTag = 115;
+  static constexpr int kTimeExpandTag = 117;
+  // Item prices, paid from the level's coins.
+  static constexpr long kFastPrice = 2000;
+  static constexpr long kHiddenPrice = 500;
+  static constexpr long kTimeExpandPrice = 1000;
+  // Dialog tags on the scene's stack.
+  static constexpr int kPauseDialog = 3;
+  static constexpr int kLevelCompleteDialog = 4;
+  static constexpr int kLevelUncompleteDialog = 5;
+  static constexpr int kHelpDialog = 7;
+  static constexpr int kHighScoreDialog = 11;
+  static constexpr int kGameEndDialog = 16;
+  static constexpr int kGetCoinsDialog = 18;
+  static constexpr int kGameInvalidDialog = 21;
+  // Buttons of the game-invalid message.
+  static constexpr int kInvalidReplayTag = 122;
+  static constexpr int kInvalidLevelsTag = 111;
+  static constexpr int kLastLevel = 28;
+  static constexpr int kTimeWarning = 15;
+  static constexpr float kTintSeconds = 0.3f;
+  // Analytics value of an event without one.
+  static constexpr float kNoValue = -10000;
+
   static GameLayer* create(engine::Size size);  // autoreleased, or null
   using LayerEx::init;
   bool init(engine::Size size) override;
 
-  // A new controller for the level replaces the old one (released at the
-  // next frame). False when the level cannot be built.
+  // A new controller and HUD for the level replace the old ones (the old
+  // controller goes at the next frame). False when the level cannot be built.
   bool loadGame(int level);
-  GameControl* controller() const { return controller_; }
+  void resetGame();
+  void nextLevel();
+  void playGame();
+  void pauseGame();
+  void stopGame();
 
   // --- called by the controller ------------------------------------------
   // Only the first end of a level counts: later calls for the same
@@ -24,6 +68,59 @@ class GameLayer : public LayerEx {
   virtual void refreshInfo();
   virtual void gameControlUpdatePosition();
   virtual void showMsgGameInvalidDialog();
+
+  // --- dialogs: each handler gets (the dialog, the pressed button) -------
+  void showPauseGameDialog();
+  void showPauseGameDialog_dialogResult(engine::Node* dialog, void* button);
+  void showHelpDialog(int page);
+  void showHelpDialog_dialogResult(engine::Node* dialog, void* button);
+  void showGetCoinsDialog();
+  void showGetCoinsDialog_dialogResult(engine::Node* dialog, void* button);
+  void showHighscoreOptionDialog();
+  void showHighscoreOptionDialog_dialogResult(engine::Node* dialog, void* button);
+  void showPostHighscoreDialog();
+  void showPostHighscoreDialog_dialogResult(engine::Node* dialog, void* button);
+  void showGameEndDialog();
+  void showGameEndDialog_dialogResult(engine::Node* dialog, void* button);
+  void levelCompleted_dialogResult(engine::Node* dialog, void* button);
+  void levelUncompleted_dialogResult(engine::Node* dialog, void* button);
+  void showMsgGameInvalidDialog_dialogResult(engine::Node* dialog, void* button);
+
+  // Null takes the tutorial off the screen and enables the buttons.
+  virtual void showTutorialLayer(TutorialModel* step);
+
+  // Removes the field's node from the layer (with clean-up) and clears it.
+  template <class T>
+  void releaseChild(T*& field) {
+    if (!field) return;
+    if (field->parent() == this) remove(field, true);
+    field = nullptr;
+  }
+
+  void onKeyBackClicked() override;
+  void menuCallback(engine::Node* sender) override;
+  void stPause() override;
+  void stResume() override;
+  bool onTouchBegan(const engine::Touch& touch) override;
+  void onTouchMoved(const engine::Touch& touch) override;
+  void onTouchEnded(const engine::Touch& touch) override;
+  void onTouchCancelled(const engine::Touch& touch) override;
+
+  // --- what is on screen ---------------------------------------------------
+  GameControl* controller() const { return controller_; }
+  int level() const { return level_; }
+  Button* pauseButton() const { return pause_; }
+  Button* fastButton() const { return fast_; }
+  Button* hiddenButton() const { return hidden_; }
+  Button* timeExpandButton() const { return timeExpand_; }
+  engine::ColorLayer* topBar() const { return topBar_; }
+  LabelBmEx* levelLabel() const { return levelLabel_; }
+  LabelBmEx* coinsLabel() const { return coinsLabel_; }
+  LimitView* totalTimeView() const { return totalTime_; }
+  LimitView* itemTimeView() const { return itemTime_; }
+  // By actor type: 1 duck, 2 rabbit, 3 wolf, 4 bear, 5 hunter; else null.
+  TargetView* targetView(int type) const;
+  TutorialLayer* tutorialLayer() const { return tutorialLayer_; }
 
   // Whether the current controller's level has ended, and how.
   bool levelOver() const { return levelOver_; }
@@ -37,7 +134,43 @@ class GameLayer : public LayerEx {
   bool takeLevelEnd(bool won);
 
  private:
+  void addButtons();
+  void releaseHud();
+  void buildHud(int level);
+  void addTargetViews();
+  void addClockViews();
+  void refreshTimeWarning();
+  void setButtonsEnabled(bool on);
+  void buyItem(int tag);
+  bool applyItem(int tag);
+  void advanceTutorial();
+  // Coins the free-coins dialog put into the stored balance since the level
+  // began go into the level's own count too, so the level's end keeps them.
+  // Returns the coins taken over now.
+  long takeGrantedCoins();
+  void replaceWithLevelList();
+  void replaceWithHomeLevels();
+  void sendEvent(const char* event, float value);
+
   GameControl* controller_ = nullptr;  // a child
+  Button* pause_ = nullptr;            // menu items
+  Button* fast_ = nullptr;
+  Button* hidden_ = nullptr;
+  Button* timeExpand_ = nullptr;
+  engine::ColorLayer* topBar_ = nullptr;  // children from here on
+  LabelBmEx* levelLabel_ = nullptr;
+  engine::Sprite* coinIcon_ = nullptr;
+  LabelBmEx* coinsLabel_ = nullptr;
+  LimitView* totalTime_ = nullptr;
+  LimitView* itemTime_ = nullptr;
+  TargetView* duck_ = nullptr;
+  TargetView* rabbit_ = nullptr;
+  TargetView* wolf_ = nullptr;
+  TargetView* bear_ = nullptr;
+  TargetView* hunter_ = nullptr;
+  TutorialLayer* tutorialLayer_ = nullptr;
+  int level_ = 0;
+  int storedCoinsSeen_ = 0;
   bool levelOver_ = false;
   bool levelWon_ = false;
 };

@@ -5,11 +5,17 @@
 
 GameScene* GameScene::create() { return engine::makeNode<GameScene>(); }
 
+GameScene* GameScene::createForLevel(int level) {
+  GameScene* scene = create();
+  if (scene) scene->load(level);
+  return scene;
+}
+
 bool GameScene::init() {
   if (!SceneEx::init()) return false;
   layer_ = GameLayer::create(engine::Director::get().windowSize());
   if (!layer_) return false;
-  add(layer_, 0);
+  add(layer_);
   return true;
 }
 

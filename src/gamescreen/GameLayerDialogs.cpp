@@ -1,0 +1,305 @@
+// The game screen's dialogs: the end of a level, pause, help, free coins,
+// high scores, the end of the game and the game-invalid message.
+#include <string>
+
+#include "core/AppCore.h"
+#include "core/DeploymentSettings.h"
+#include "core/ScreenSolution.h"
+#include "core/UtilityOs.h"
+#include "engine/core/Director.h"
+#include "game/GameControl.h"
+#include "gamescreen/GameEndDialog.h"
+#include "gamescreen/GameLayer.h"
+#include "gamescreen/LevelCompleteDialog.h"
+#include "gamescreen/LevelUncompleteDialog.h"
+#include "gamescreen/PauseGameDialog.h"
+#include "online/GameAnalyticsCom.h"
+#include "online/HighScoreOptionDialog.h"
+#include "online/PostHighScoreDialog.h"
+#include "screens/GetCoinsOptionDialog.h"
+#include "screens/HelpDialog.h"
+#include "screens/HomeScene.h"
+#include "ui/Button.h"
+#include "ui/LabelBmEx.h"
+#include "ui/MsgDialog.h"
+#include "ui/SceneEx.h"
+
+using quorvane::AppCore;
+using quorvane::ScreenSolution;
+using quorvane::Utility;
+
+namespace {
+
+int tagOf(void* button) { return button ? static_cast<engine::Node*>(button)->tag() : engine::kNoTag; }
+
+SceneEx* scene() { return SceneEx::currentScene(); }
+
+bool noDialogOpen() {
+  SceneEx* s = scene();
+  return s && !s->getCurrentDialog();
+}
+
+}  // namespace
+
+void GameLayer::sendEvent(const char* event, float value) {
+  const std::string area = Utility::formatString("Level%d", level_);
+  AppCore::GA.submitEventDesign(event, value, area.c_str());
+}
+
+// The level list on its own scene; the home stand-in until the level screen exists.
+void GameLayer::replaceWithLevelList() {
+  if (engine::Scene* next = HomeScene::create()) engine::Director::get().replaceScene(next);
+}
+
+// The home scene showing the level list; the home stand-in for now.
+void GameLayer::replaceWithHomeLevels() {
+  if (engine::Scene* next = HomeScene::create()) engine::Director::get().replaceScene(next);
+}
+
+// --- the end of a level --------------------------------------------------------------
+
+void GameLayer::levelCompleted(int level, long coins) {
+  if (!takeLevelEnd(true)) return;
+  coins += takeGrantedCoins();
+  // Time left pays a bonus only the first time a level is won.
+  long bonus = 0;
+  if (!AppCore::Setting.getLevelModel(level) && controller_) {
+    bonus = static_cast<long>(controller_->downTotalTime() * 5);
+  }
+  const long score = coins + bonus;
+  AppCore::Setting.setLevelModel(level, score);
+  AppCore::Setting.setCoins(static_cast<int>(score));
+  storedCoinsSeen_ = AppCore::Setting.coins();
+
+  if (LevelCompleteDialog* dialog = LevelCompleteDialog::create()) {
+    dialog->level(level);
+    dialog->score(coins, bonus);
+    dialog->registCallback(this, quorvane::callbackND(&GameLayer::levelCompleted_dialogResult));
+    SceneEx::showDlg(dialog, kLevelCompleteDialog);
+  }
+  stopGame();
+  sendEvent("LevelCompleted", static_cast<float>(coins));
+}
+
+void GameLayer::levelCompleted_dialogResult(engine::Node*, void* button) {
+  SceneEx::closeDlg();
+  switch (tagOf(button)) {
+    case LevelCompleteDialog::kNextTag:
+      nextLevel();
+      break;
+    case LevelCompleteDialog::kReplayTag:
+      resetGame();
+      break;
+    case LevelCompleteDialog::kLevelsTag:
+      replaceWithLevelList();
+      break;
+    case LevelCompleteDialog::kPostTag:
+      if (!AppCore::Setting.nameHighScore().empty()) {
+        showPostHighscoreDialog();
+      } else {
+        showHighscoreOptionDialog();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void GameLayer::levelUncompleted(int level, long coins) {
+  if (!takeLevelEnd(false)) return;
+  coins += takeGrantedCoins();
+  AppCore::Setting.setCoins(static_cast<int>(coins));
+  storedCoinsSeen_ = AppCore::Setting.coins();
+  if (LevelUncompleteDialog* dialog = LevelUncompleteDialog::create()) {
+    dialog->level(level);
+    dialog->score(coins);
+    dialog->registCallback(this, quorvane::callbackND(&GameLayer::levelUncompleted_dialogResult));
+    SceneEx::showDlg(dialog, kLevelUncompleteDialog);
+  }
+  stopGame();
+  sendEvent("LevelUncompleted", static_cast<float>(coins));
+}
+
+void GameLayer::levelUncompleted_dialogResult(engine::Node*, void* button) {
+  SceneEx::closeDlg();
+  switch (tagOf(button)) {
+    case LevelUncompleteDialog::kLevelsTag:
+      replaceWithLevelList();
+      break;
+    case LevelUncompleteDialog::kReplayTag:
+      resetGame();
+      break;
+    default:
+      break;
+  }
+}
+
+void GameLayer::showMsgGameInvalidDialog() {
+  stopGame();
+  MsgDialog* dialog = MsgDialog::create();
+  if (!dialog) return;
+  dialog->setContentMsg(LabelBmEx::createKey("gameinvalid_msg", ScreenSolution::getWidthByDesign(460),
+                                             LabelBmEx::Align::Center));
+  dialog->addMenuItemFrame(kInvalidReplayTag, "btn_bg_rect.psd", LabelBmEx::createKey("gameinvalid_replay"));
+  dialog->addMenuItemFrame(kInvalidLevelsTag, "btn_bg_rect.psd", LabelBmEx::createKey("gameinvalid_level"));
+  dialog->registCallback(this, quorvane::callbackND(&GameLayer::showMsgGameInvalidDialog_dialogResult));
+  SceneEx::showDlg(dialog, kGameInvalidDialog);
+}
+
+void GameLayer::showMsgGameInvalidDialog_dialogResult(engine::Node*, void* button) {
+  SceneEx::closeDlg();
+  switch (tagOf(button)) {
+    case kInvalidReplayTag:
+      resetGame();
+      break;
+    case kInvalidLevelsTag:
+      replaceWithHomeLevels();
+      break;
+    default:
+      break;
+  }
+}
+
+// --- pause and help ------------------------------------------------------------------
+
+void GameLayer::showPauseGameDialog() {
+  SceneEx* s = scene();
+  if (!s) return;
+  if (DialogBase* open = s->getCurrentDialog()) {
+    // Back with the pause dialog open resumes; any other dialog keeps it.
+    if (open->tag() == kPauseDialog) {
+      SceneEx::closeDlg();
+      playGame();
+    }
+    return;
+  }
+  PauseGameDialog* dialog = PauseGameDialog::create();
+  if (!dialog) return;
+  dialog->level(level_);
+  dialog->registCallback(this, quorvane::callbackND(&GameLayer::showPauseGameDialog_dialogResult));
+  SceneEx::showDlg(dialog, kPauseDialog);
+  pauseGame();
+}
+
+void GameLayer::showPauseGameDialog_dialogResult(engine::Node*, void* button) {
+  SceneEx::closeDlg();
+  switch (tagOf(button)) {
+    case PauseGameDialog::kLevelsTag:
+      sendEvent("LevelStop", kNoValue);
+      replaceWithLevelList();
+      break;
+    case PauseGameDialog::kReplayTag:
+      sendEvent("LevelReset", kNoValue);
+      playGame();
+      resetGame();
+      break;
+    case PauseGameDialog::kResumeTag:
+      playGame();
+      break;
+    case PauseGameDialog::kHelpTag:
+      showHelpDialog(1);
+      break;
+    default:
+      break;
+  }
+}
+
+void GameLayer::showHelpDialog(int page) {
+  pauseGame();
+  HelpDialog* dialog = HelpDialog::create();
+  if (!dialog) return;
+  dialog->showPage(page);
+  dialog->registCallback(this, quorvane::callbackND(&GameLayer::showHelpDialog_dialogResult));
+  SceneEx::showDlg(dialog, kHelpDialog);
+}
+
+void GameLayer::showHelpDialog_dialogResult(engine::Node*, void*) {
+  SceneEx::closeDlg();
+  playGame();
+}
+
+// --- free coins ----------------------------------------------------------------------
+
+void GameLayer::showGetCoinsDialog() {
+  if (!noDialogOpen()) return;
+  GetCoinsOptionDialog* dialog = GetCoinsOptionDialog::create();
+  if (!dialog) return;
+  if (controller_) controller_->setGameStatus(GameControl::kPaused);
+  dialog->registCallback(this, quorvane::callbackND(&GameLayer::showGetCoinsDialog_dialogResult));
+  SceneEx::showDlg(dialog, kGetCoinsDialog);
+  sendEvent("OpenGetCoins", static_cast<float>(AppCore::Setting.coins()));
+}
+
+void GameLayer::showGetCoinsDialog_dialogResult(engine::Node*, void*) {
+  SceneEx::closeDlg();
+  takeGrantedCoins();
+  if (controller_) controller_->setGameStatus(GameControl::kPlaying);
+  refreshInfo();
+}
+
+// --- high scores -----------------------------------------------------------------------
+
+void GameLayer::showHighscoreOptionDialog() {
+  if (!noDialogOpen()) return;
+  HighScoreOptionDialog* dialog = HighScoreOptionDialog::create();
+  if (!dialog) return;
+  dialog->registCallback(this, quorvane::callbackND(&GameLayer::showHighscoreOptionDialog_dialogResult));
+  SceneEx::showDlg(dialog, kHighScoreDialog);
+}
+
+void GameLayer::showHighscoreOptionDialog_dialogResult(engine::Node* dialog, void* button) {
+  switch (tagOf(button)) {
+    case HighScoreOptionDialog::kCancelTag:
+    case HighScoreOptionDialog::kCloseTag:
+      SceneEx::closeDlg();
+      nextLevel();
+      break;
+    case HighScoreOptionDialog::kPostTag:
+      if (auto* names = dynamic_cast<HighScoreOptionDialog*>(dialog)) {
+        AppCore::Setting.setNameHighScore(names->nameHighScore());
+      }
+      SceneEx::closeDlg();
+      showPostHighscoreDialog();
+      break;
+    default:
+      break;
+  }
+}
+
+void GameLayer::showPostHighscoreDialog() {
+  if (!noDialogOpen()) return;
+  PostHighScoreDialog* dialog = PostHighScoreDialog::create();
+  if (!dialog) return;
+  dialog->level(level_);
+  dialog->registCallback(this, quorvane::callbackND(&GameLayer::showPostHighscoreDialog_dialogResult));
+  SceneEx::showDlg(dialog, kHighScoreDialog);
+}
+
+void GameLayer::showPostHighscoreDialog_dialogResult(engine::Node*, void*) {
+  SceneEx::closeDlg();
+  nextLevel();
+}
+
+// --- the end of the game ---------------------------------------------------------------
+
+void GameLayer::showGameEndDialog() {
+  GameEndDialog* dialog = GameEndDialog::create();
+  if (!dialog) return;
+  dialog->registCallback(this, quorvane::callbackND(&GameLayer::showGameEndDialog_dialogResult));
+  SceneEx::showDlg(dialog, kGameEndDialog);
+  AppCore::GA.submitEventDesign("EndGame", kNoValue, nullptr);
+}
+
+// The dialog stays open: the scene goes with it.
+void GameLayer::showGameEndDialog_dialogResult(engine::Node*, void* button) {
+  switch (tagOf(button)) {
+    case GameEndDialog::kWebTag:
+      os::UtilityOs::openUrl(quorvane::DeploymentSettings::shared().makerPage());
+      break;
+    case GameEndDialog::kLevelsTag:
+      replaceWithHomeLevels();
+      break;
+    default:
+      break;
+  }
+}

@@ -56,10 +56,10 @@ TEST_F(WholePathTest, FromTheLanguageScreenIntoLevelOneAndBackToTheList) {
     engine::Vec2 at{director().windowSize().width / 2, director().windowSize().height / 2};
     if (guide->hand() && guide->hand()->visible())
       at = guide->hand()->parent()->toWorld(guide->hand()->position());
-    tap(at);
     // Its box leaves the screen when the step is done (the next one may
     // take the same address, so the handle tells them apart).
     engine::WeakRef<TutorialLayer> shown(guide);
+    tap(at);
     auto stillShown = [&shown] { return shown.get() && shown.get()->parent(); };
     for (int frame = 0; frame < 600 && stillShown(); ++frame) step();
     ASSERT_FALSE(stillShown()) << "the tutorial stayed at step " << steps;

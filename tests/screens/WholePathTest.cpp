@@ -1,10 +1,12 @@
 // A first run played with taps only: the language screen, home, the level
 // list, level 1, pause, and back to the level list.
 #include "ScreensFixture.h"
+#include "gamescreen/TutorialManager.h"
 #include "gamescreen/GameLayer.h"
 #include "gamescreen/GameScene.h"
 #include "gamescreen/PauseGameDialog.h"
 #include "gamescreen/TutorialLayer.h"
+#include "screens/HomeBgLayer.h"
 #include "screens/HomeLayer.h"
 #include "screens/HomeScene.h"
 #include "screens/LanguageLayer.h"
@@ -72,4 +74,26 @@ TEST_F(WholePathTest, FromTheLanguageScreenIntoLevelOneAndBackToTheList) {
   stepFrames(2);
   EXPECT_NE(dynamic_cast<LevelScene*>(scene()), nullptr);
   EXPECT_NE(find<LevelLayer>(), nullptr);
+}
+
+TEST_F(WholePathTest, AnUnwinnableLevelLeadsToTheLevelListOverTheHomeLandscape) {
+  quorvane::AppCore::Tutorials.release();
+  setting().setCountOpen(3);
+  core().firstView(false);
+  GameScene* game = GameScene::create();
+  ASSERT_NE(game, nullptr);
+  ASSERT_TRUE(game->load(2));
+  show(game);
+  game->gameLayer()->showMsgGameInvalidDialog();
+  ASSERT_EQ(dialogTag(), GameLayer::kGameInvalidDialog);
+  ASSERT_TRUE(press(GameLayer::kInvalidLevelsTag));
+  stepFrames(2);
+  ASSERT_NE(dynamic_cast<HomeScene*>(scene()), nullptr);
+  EXPECT_NE(find<LevelLayer>(), nullptr);
+  EXPECT_NE(find<HomeBgLayer>(), nullptr);
+  EXPECT_EQ(find<HomeLayer>(), nullptr);
+  // Back from there goes to the home menu.
+  back();
+  stepFrames(2);
+  EXPECT_NE(find<HomeLayer>(), nullptr);
 }

@@ -18,6 +18,7 @@
 #include "engine/services/FileSystem.h"
 #include "engine/services/KeyValueStore.h"
 #include "gamescreen/GameScene.h"
+#include "screens/HomeBgLayer.h"
 #include "screens/HomeScene.h"
 
 namespace fs = std::filesystem;
@@ -127,7 +128,12 @@ int main(int argc, char** argv) {
   if (cmd.level > 0) {
     // Straight from loading into the level, as the level screen opens it.
     const int level = cmd.level;
-    next = [level]() -> engine::Scene* { return GameScene::createForLevel(level); };
+    next = [level]() -> engine::Scene* {
+      // The home timings of the chase animations are cached first, as when
+      // the home screen comes before any level.
+      HomeBgLayer::loadAnimations();
+      return GameScene::createForLevel(level);
+    };
   }
   cmd.app.title = AppDelegate::kWindowTitle;
   cmd.app.icon = assets + "/" + kWindowIcon;

@@ -19,6 +19,8 @@
 #include "screens/GetCoinsOptionDialog.h"
 #include "screens/HelpDialog.h"
 #include "screens/HomeScene.h"
+#include "screens/LevelLayer.h"
+#include "screens/LevelScene.h"
 #include "ui/Button.h"
 #include "ui/LabelBmEx.h"
 #include "ui/MsgDialog.h"
@@ -46,14 +48,15 @@ void GameLayer::sendEvent(const char* event, float value) {
   AppCore::GA.submitEventDesign(event, value, area.c_str());
 }
 
-// The level list on its own scene; the home stand-in until the level screen exists.
+// The level list on its own scene.
 void GameLayer::replaceWithLevelList() {
-  if (engine::Scene* next = HomeScene::create()) engine::Director::get().replaceScene(next);
+  if (engine::Scene* next = LevelScene::create()) engine::Director::get().replaceScene(next);
 }
 
-// The home scene showing the level list; the home stand-in for now.
+// The home scene showing the level list above its landscape.
 void GameLayer::replaceWithHomeLevels() {
-  if (engine::Scene* next = HomeScene::create()) engine::Director::get().replaceScene(next);
+  LevelLayer* levels = LevelLayer::create(engine::Director::get().windowSize());
+  if (engine::Scene* next = HomeScene::create(levels)) engine::Director::get().replaceScene(next);
 }
 
 // --- the end of a level --------------------------------------------------------------

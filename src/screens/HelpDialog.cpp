@@ -1,22 +1,91 @@
 #include "screens/HelpDialog.h"
 
 #include "core/ScreenSolution.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/scene/DrawNode.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
 #include "ui/Button.h"
+#include "ui/LabelBmEx.h"
+#include "ui/SpriteUtil.h"
+#include "ui/ViewPage.h"
 
 using quorvane::ScreenSolution;
+using quorvane::SizeF;
+using quorvane::Utility;
 
 HelpDialog* HelpDialog::create() { return engine::makeNode<HelpDialog>(); }
 
 void HelpDialog::show() {
   const float w = ScreenSolution::getHeightByDesign(480);
-  const float h = ScreenSolution::getHeightByDesign(400);
-  if (Button* close = addMenuItemFrame(kCloseTag, "btn_bg_circlered.psd", "icon_delete.psd")) {
-    close->setScale(ScreenSolution::getScaleFitByStd());
-    close->setAnchor({0.5f, 0.5f});
-    close->setPosition(w, h);
+  const float p = ScreenSolution::sysPadding;
+  const SizeF s{w, ScreenSolution::getHeightByDesign(400)};
+  const float fit = ScreenSolution::getScaleFitByStd();
+  engine::SpriteFrameCache::get().addSheet(ScreenSolution::getImgStd("help.plist"));
+
+  pager_ = ViewPage::create(s);
+  engine::DrawNode* stencil = engine::DrawNode::create();
+  engine::ClippingNode* clip = pager_ && stencil ? engine::ClippingNode::create(stencil) : nullptr;
+  if (clip) {
+    pager_->setAnchor({0, 0});
+    pager_->setPosition(0, 2 * p);
+    pager_->registTouchHandle(true);
+    pager_->dotAreaHeight(0);
+    for (int i = 0; i < kPageCount; ++i) addPageContent(i, s);
+    stencil->drawPolygon({{10, 0}, {w - 10, 0}, {w - 10, s.height}, {10, s.height}}, {255, 255, 255, 255});
+    clip->setAnchor({0.5f, 0.5f});
+    clip->setPosition(w / 2, s.height / 2);
+    clip->setContentSize(s);
+    clip->add(pager_);
+    body()->add(clip);
+  } else {
+    pager_ = nullptr;
   }
-  body()->setContentSize({w, h});
+
+  float t = s.height + 4 * p;
+  if (LabelBmEx* title = LabelBmEx::createKey("help_title")) {
+    title->setAnchor({0.5f, 0});
+    title->setPosition(w / 2, s.height + 3 * p);
+    title->setScale(fit);
+    body()->add(title);
+    t = s.height + 3 * p + quorvane::SpriteUtil::displaySize(title).height + p;
+  }
+  if (Button* close = addMenuItemFrame(kCloseTag, "btn_bg_circlered.psd", "icon_delete.psd")) {
+    close->setScale(fit);
+    close->setPosition(w, t - ScreenSolution::getHeightByDesign(45));
+  }
+  body()->setContentSize({w, t});
   doShow(kCenter);
 }
 
-void HelpDialog::menuCallback(engine::Node* sender) { dialogResult(sender); }
+void HelpDialog::addPageContent(int index, SizeF size) {
+  engine::Layer* page = engine::Layer::create();
+  if (!page || !pager_) return;
+  page->setContentSize(size);
+  pager_->addPage(page);
+  const int n = index + 1;
+  const float p = ScreenSolution::sysPadding;
+  const float fit = ScreenSolution::getScaleFitByStd();
+  const auto y = static_cast<float>(static_cast<int>(size.height - p));
+  float textTop = y;
+  if (engine::Sprite* picture = engine::Sprite::createWithFrameName(Utility::formatString("help%d.psd", n))) {
+    picture->setAnchor({0.5f, 1});
+    picture->setPosition(size.width / 2, y);
+    picture->setScale(fit);
+    page->add(picture);
+    textTop = static_cast<float>(static_cast<int>(y - picture->contentSize().height * fit - p));
+  }
+  if (LabelBmEx* text = LabelBmEx::createKey(Utility::formatString("help_step%d", n).c_str())) {
+    text->setScale(0.8f * fit);
+    text->setWidth(size.width - 2 * p);
+    text->setAnchor({0, 1});
+    text->setPosition(p, textTop);
+    page->add(text);
+  }
+}
+
+void HelpDialog::showFinish() {
+  if (!pager_) return;
+  const int pages = static_cast<int>(pager_->getPages()->count());
+  if (startPage_ >= 2 && startPage_ <= pages) pager_->doMove2Page(startPage_ - 1);
+}

@@ -1,28 +1,31 @@
 #pragma once
-// The help pages. For now a plain framed box with its close button; the
-// menus work brings the illustrated pager.
+// Seven illustrated help pages in a clipped pager, opened at any page.
 #include "core/Utility.h"
 #include "ui/DialogEx.h"
 
+class ViewPage;
+
 class HelpDialog : public DialogEx {
  public:
+  static constexpr int kPageCount = 7;
   static constexpr int kCloseTag = 111;
 
   static HelpDialog* create();
 
-  // 1-based start page; call before showing.
-  void showPage(int page) { page_ = page; }
-  int page() const { return page_; }
-  virtual void addPageContent(int /*index*/, quorvane::SizeF /*size*/) {}
-
   void show() override;
-  void showFinish() override {}
-  void menuCallback(engine::Node* sender) override;
+  void showFinish() override;
+  // 1-based; call before showing.
+  void showPage(int page) { startPage_ = page; }
+  virtual void addPageContent(int index, quorvane::SizeF size);
+  void menuCallback(engine::Node* sender) override { dialogResult(sender); }
+
+  ViewPage* pager() const { return pager_; }
 
  protected:
   HelpDialog() = default;
   friend struct engine::NodeFactory;
 
  private:
-  int page_ = 1;
+  int startPage_ = 1;
+  ViewPage* pager_ = nullptr;  // inside the clipping node
 };

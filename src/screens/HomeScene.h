@@ -1,12 +1,19 @@
 #pragma once
-// The home scene. For now a plain stand-in that the launch hands over to;
-// the home-screen work fills it with its background and menus.
-#include "engine/scene/Scene.h"
+// The home scene: the animated landscape and one content layer above it (the
+// home menu, the first-launch language choice, or a layer handed in).
+#include "ui/SceneEx.h"
 
-class HomeScene : public engine::Scene {
+class LayerEx;
+
+class HomeScene : public SceneEx {
  public:
+  static constexpr const char* kMusic = "sound/bg.mp3";
+
   static HomeScene* create();
-  bool init() override;
+  static HomeScene* create(LayerEx* layer);
+
+  using SceneEx::init;
+  virtual bool init(LayerEx* layer);
 
  protected:
   HomeScene() = default;

@@ -1,0 +1,304 @@
+#include "screens/HomeLayer.h"
+
+#include "core/AppCore.h"
+#include "core/AppDelegate.h"
+#include "core/DeploymentSettings.h"
+#include "core/ScreenSolution.h"
+#include "core/UtilityOs.h"
+#include "engine/action/Action.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Sprite.h"
+#include "online/GameAnalyticsCom.h"
+#include "online/HighScoreDialog.h"
+#include "screens/DailyAwardDialog.h"
+#include "screens/GetCoinsOptionDialog.h"
+#include "screens/HelpDialog.h"
+#include "screens/LevelScene.h"
+#include "screens/OptionLayer.h"
+#include "ui/Button.h"
+#include "ui/LabelBmEx.h"
+#include "ui/MsgDialog.h"
+#include "ui/SceneEx.h"
+#include "ui/SpriteUtil.h"
+#include "ui/SpriteUtility.h"
+
+using quorvane::AppCore;
+using quorvane::DeploymentSettings;
+using quorvane::ScreenSolution;
+
+namespace {
+
+struct CircleButton {
+  int tag;
+  const char* icon;
+  float x, y;
+  int flag;  // placement flag, 0 for none
+};
+
+constexpr CircleButton kCircleButtons[] = {
+    {HomeLayer::kHighScoreTag, "icon_highscore.psd", 400, 160, 0},
+    {HomeLayer::kOptionsTag, "icon_option.psd", 45, 45, 12},
+    {HomeLayer::kHelpTag, "icon_help.psd", 400, 45, 0},
+    {HomeLayer::kGetCoinsTag, "icon_coin0.psd", 755, 45, 6},
+};
+
+bool dialogOpen() {
+  SceneEx* scene = SceneEx::currentScene();
+  return !scene || scene->getCurrentDialog() != nullptr;
+}
+
+int openCount() { return AppCore::Setting.countOpen(); }
+
+void designEvent(const char* id, float value, const char* area = nullptr) {
+  AppCore::GA.submitEventDesign(id, value, area);
+}
+
+int answerOf(void* data) {
+  auto* button = static_cast<engine::Node*>(data);
+  return button ? button->tag() : engine::kNoTag;
+}
+
+// A question with a centred text and answer buttons on the wide frame.
+MsgDialog* makeQuestion(const char* textKey, float width,
+                        std::initializer_list<std::pair<int, const char*>> answers) {
+  MsgDialog* box = MsgDialog::create();
+  LabelBmEx* text = LabelBmEx::createKey(textKey, width, engine::TextAlign::Center);
+  if (!box || !text) return nullptr;
+  box->setContentMsg(text);
+  for (const auto& [tag, key] : answers) {
+    if (!box->addMenuItemFrame(tag, "btn_bg_rect.psd", LabelBmEx::createKey(key))) return nullptr;
+  }
+  return box;
+}
+
+}  // namespace
+
+HomeLayer* HomeLayer::create(engine::Size size) { return engine::makeNode<HomeLayer>(size); }
+
+bool HomeLayer::init(engine::Size size) {
+  if (!LayerEx::init(size)) return false;
+  const float fit = ScreenSolution::getScaleFitByStd();
+  if (engine::Sprite* logo = engine::Sprite::createWithFrameName("kestrune.psd")) {
+    logo->setScale(fit);
+    logo->setPosition(ScreenSolution::getPointByDesign(400, 360));
+    add(logo, 0);
+  }
+  if (Button* play = addMenuItemFrame(kPlayTag, "btn_bg_rect.psd", LabelBmEx::createKey("home_play"))) {
+    play->setScale(fit);
+    play->setPosition(ScreenSolution::getPointByDesign(400, 240));
+  }
+  for (const CircleButton& b : kCircleButtons) {
+    Button* button = addMenuItemFrame(b.tag, "btn_bg_circle.psd", b.icon);
+    if (!button) continue;
+    button->setScale(fit);
+    button->setPosition(b.flag ? ScreenSolution::getPointByDesign(b.x, b.y, b.flag)
+                               : ScreenSolution::getPointByDesign(b.x, b.y));
+  }
+  if (engine::Sprite* badge = SpriteUtility::createCoinInfo()) {
+    badge->setScale(fit);
+    badge->setAnchor({1, 0.5f});
+    badge->setPosition(ScreenSolution::getPointByDesign(745, 45, 6));
+    add(badge);
+    coinInfo_ = badge;
+  }
+  setKeysEnabled(true);
+  return true;
+}
+
+void HomeLayer::onEnterDone() {
+  LayerEx::onEnterDone();
+  AppCore* core = AppCore::current();
+  if (!core || !core->firstView()) return;
+  core->firstView(false);
+  AppCore::GA.submitEventUser(os::UtilityOs::os().c_str(), os::UtilityOs::deviceName().c_str());
+  designEvent("OpenGame", static_cast<float>(openCount()));
+  if (openCount() > 1 && AppCore::Setting.dailyAward()) {
+    run(engine::act::call([this] { showDailyAwardDialog(); }));
+    return;
+  }
+  scheduleLikeIfDue();
+}
+
+void HomeLayer::scheduleLikeIfDue() {
+  AppCore* core = AppCore::current();
+  if (!core || core->rateAsked || AppCore::Setting.rateApp() != 0 || (openCount() & 3) != 0) return;
+  core->rateAsked = true;
+  run(engine::act::call([this] { showDlgLike(); }));
+}
+
+void HomeLayer::refreshCoins() {
+  engine::Sprite* fresh = SpriteUtility::createCoinInfo();
+  if (!coinInfo_ || !fresh) return;
+  coinInfo_ = quorvane::SpriteUtil::replaceNode(coinInfo_, fresh);
+}
+
+void HomeLayer::menuCallback(engine::Node* sender) {
+  if (!sender) return;
+  switch (sender->tag()) {
+    case kPlayTag:
+      if (LevelScene* level = LevelScene::create()) engine::Director::get().replaceScene(level);
+      break;
+    case kHighScoreTag:
+      showHighscoreDialog();
+      break;
+    case kOptionsTag:
+      if (OptionLayer* options = OptionLayer::create(contentSize())) switchTo(options);
+      break;
+    case kHelpTag:
+      showHelpDialog();
+      break;
+    case kGetCoinsTag:
+      showGetCoinsDialog();
+      break;
+    default:
+      break;
+  }
+}
+
+// --- back key and the exit question ------------------------------------------
+
+bool HomeLayer::showExitDialog() {
+  if (dialogOpen()) return false;
+  MsgDialog* box = makeQuestion("home_exit_question", ScreenSolution::getWidthByDesign(450),
+                                {{kAnswerNo, "cancel"}, {kAnswerLeave, "home_exit_yes"}});
+  if (!box) return true;
+  box->registCallback(this, quorvane::callbackND(&HomeLayer::showExitDialog_dialogResult));
+  SceneEx::showDlg(box, kExitDialog);
+  return true;
+}
+
+void HomeLayer::showExitDialog_dialogResult(engine::Node*, void* data) {
+  const int answer = answerOf(data);
+  SceneEx::closeDlg();
+  if (answer == kAnswerLeave) AppDelegate::closeApp();
+}
+
+void HomeLayer::onKeyBackClicked() {
+  if (showExitDialog()) return;
+  SceneEx* scene = SceneEx::currentScene();
+  DialogBase* open = scene ? scene->getCurrentDialog() : nullptr;
+  if (!open) return;
+  switch (open->tag()) {
+    case kHighScoreDialog:
+    case kHelpDialog:
+    case kLikeDialog:
+    case kFeedbackDialog:
+      SceneEx::closeDlg();
+      break;
+    case kGetCoinsDialog:
+      showGetCoinsDialog_dialogResult(open, nullptr);
+      break;
+    default:
+      break;  // the exit question and the daily award stay
+  }
+}
+
+// --- help, high scores, free coins, daily award ------------------------------
+
+void HomeLayer::showHelpDialog() {
+  if (dialogOpen()) return;
+  HelpDialog* help = HelpDialog::create();
+  if (!help) return;
+  help->registCallback(this, quorvane::callbackND(&HomeLayer::showHelpDialog_dialogResult));
+  SceneEx::showDlg(help, kHelpDialog);
+}
+
+void HomeLayer::showHelpDialog_dialogResult(engine::Node*, void*) { SceneEx::closeDlg(); }
+
+void HomeLayer::showHighscoreDialog() {
+  if (dialogOpen()) return;
+  HighScoreDialog* scores = HighScoreDialog::create();
+  if (!scores) return;
+  scores->registCallback(this, quorvane::callbackND(&HomeLayer::showHighscoreDialog_dialogResult));
+  SceneEx::showDlg(scores, kHighScoreDialog);
+}
+
+void HomeLayer::showHighscoreDialog_dialogResult(engine::Node*, void*) { SceneEx::closeDlg(); }
+
+void HomeLayer::showGetCoinsDialog() {
+  if (dialogOpen()) return;
+  GetCoinsOptionDialog* coins = GetCoinsOptionDialog::create();
+  if (!coins) return;
+  coins->registCallback(this, quorvane::callbackND(&HomeLayer::showGetCoinsDialog_dialogResult));
+  SceneEx::showDlg(coins, kGetCoinsDialog);
+  designEvent("OpenGetCoins", static_cast<float>(AppCore::Setting.coins()), "Home");
+}
+
+void HomeLayer::showGetCoinsDialog_dialogResult(engine::Node* sender, void*) {
+  auto* coins = dynamic_cast<GetCoinsOptionDialog*>(sender);
+  if (coins && coins->isCoinsChange()) refreshCoins();
+  SceneEx::closeDlg();
+}
+
+void HomeLayer::showDailyAwardDialog() {
+  if (dialogOpen()) return;
+  DailyAwardDialog* award = DailyAwardDialog::create();
+  if (!award) return;
+  award->registCallback(this, quorvane::callbackND(&HomeLayer::showDailyAwardDialog_dialogResult));
+  SceneEx::showDlg(award, kDailyAwardDialog);
+}
+
+void HomeLayer::showDailyAwardDialog_dialogResult(engine::Node* sender, void*) {
+  auto* award = dynamic_cast<DailyAwardDialog*>(sender);
+  if (award && award->isCoinsChange()) refreshCoins();
+  SceneEx::closeDlg();
+  scheduleLikeIfDue();
+}
+
+// --- rating and feedback -------------------------------------------------------
+
+void HomeLayer::showDlgLike() {
+  if (dialogOpen()) return;
+  MsgDialog* box = makeQuestion("likemsg_msg", ScreenSolution::getWidthByDesign(460),
+                                {{kAnswerYes, "likemsg_rate5stars"}, {kAnswerNo, "likemsg_nothanks"}});
+  if (!box) return;
+  box->registCallback(this, quorvane::callbackND(&HomeLayer::showDlgLike_dialogResult));
+  SceneEx::showDlg(box, kLikeDialog);
+}
+
+void HomeLayer::showDlgLike_dialogResult(engine::Node*, void* data) {
+  const float count = static_cast<float>(openCount());
+  switch (answerOf(data)) {
+    case kAnswerYes:
+      designEvent("RateGame", count);
+      os::UtilityOs::openUrl(DeploymentSettings::shared().storePage());
+      AppCore::Setting.setRateApp(1);
+      SceneEx::closeDlg();
+      break;
+    case kAnswerNo:
+      SceneEx::closeDlg();
+      designEvent("NoRateGame", count);
+      showFeedbackDialog();
+      break;
+    default:
+      break;
+  }
+}
+
+void HomeLayer::showFeedbackDialog() {
+  if (dialogOpen()) return;
+  MsgDialog* box =
+      makeQuestion("feedbackmsg_msg", ScreenSolution::getWidthByDesign(460),
+                   {{kAnswerYes, "feedbackmsg_feedback"}, {kAnswerNo, "feedbackmsg_nothanks"}});
+  if (!box) return;
+  box->registCallback(this, quorvane::callbackND(&HomeLayer::showFeedbackDialog_dialogResult));
+  SceneEx::showDlg(box, kFeedbackDialog);
+}
+
+void HomeLayer::showFeedbackDialog_dialogResult(engine::Node*, void* data) {
+  const float count = static_cast<float>(openCount());
+  switch (answerOf(data)) {
+    case kAnswerYes:
+      designEvent("FeedbackGame", count);
+      os::UtilityOs::sendEmail(DeploymentSettings::shared().feedbackEmail(), "", "", nullptr);
+      AppCore::Setting.setRateApp(2);
+      SceneEx::closeDlg();
+      break;
+    case kAnswerNo:
+      designEvent("NoFeedbackGame", count);
+      SceneEx::closeDlg();
+      break;
+    default:
+      break;
+  }
+}

@@ -175,11 +175,9 @@ void GameWindowTest::seedReturningPlayer() {
 
 void GameWindowTest::leaveFromHome() {
   pressKey("Escape");
-  if (kMenusInTree) {
-    // The exit question's second button, in the 800x480 window.
-    ASSERT_TRUE(waitForScreenLike("play-09-exit-question", "the exit question over the home screen", kStartSeconds));
-    click(400, 322);
-  }
+  // The exit question's second button, in the 800x480 window.
+  ASSERT_TRUE(waitForScreenLike("play-09-exit-question", "the exit question over the home screen", kStartSeconds));
+  click(400, 322);
   ASSERT_EQ(game_.waitExit(kStartSeconds), 0) << log();
 }
 

@@ -23,15 +23,6 @@ inline constexpr double kReactSeconds = 5.0;
 inline constexpr ScreenPixel kLoadingWhite{255, 255, 255};
 inline constexpr ScreenPixel kBlack{0, 0, 0};
 
-// With the menus in the tree, the first start shows the language choice and
-// the back key on the home screen asks before leaving; the stand-in home
-// scene before them leaves at once.
-#if __has_include("screens/HomeLayer.h")
-inline constexpr bool kMenusInTree = true;
-#else
-inline constexpr bool kMenusInTree = false;
-#endif
-
 inline bool near(const ScreenPixel& p, const ScreenPixel& want, int tolerance = 8) {
   return nearColour(p, want.r, want.g, want.b, tolerance);
 }

@@ -9,9 +9,6 @@
 //
 // Positions are window pixels (y down) of the 800x480 window, where design
 // units and pixels agree; cells of the small artwork set are 80 px.
-// The scenarios need the game screen, the full session the menus too; a
-// tree without them builds the rest of the suite.
-#if __has_include("gamescreen/PauseGameDialog.h")
 #include <filesystem>
 
 #include "core/AppSetting.h"
@@ -194,7 +191,6 @@ TEST_F(PlayThroughTest, LevelOneFromTheCommandLineWithTutorialCatchAndPauses) {
   EXPECT_EQ(save.getLevelModel(1), nullptr);
 }
 
-#if __has_include("screens/LanguageLayer.h")
 TEST_F(PlayThroughTest, FirstSessionFromTheLanguageChoiceThroughLevelOneAndBack) {
   launch({"--seed", "7"});
   const std::string window = waitPastLoading();
@@ -245,8 +241,5 @@ TEST_F(PlayThroughTest, FirstSessionFromTheLanguageChoiceThroughLevelOneAndBack)
   EXPECT_EQ(save.countOpen(), 2);
   EXPECT_EQ(save.language(), "en");
 }
-#endif
 
 }  // namespace
-
-#endif

@@ -1,5 +1,7 @@
 #include "screens/GiftCodeDialog.h"
 
+#include <climits>
+
 #include "core/AppCore.h"
 #include "core/ScreenSolution.h"
 #include "core/Utility.h"
@@ -101,7 +103,11 @@ void GiftCodeDialog::onPostFinish(engine::Ref* reply) {
   auto* pack = dynamic_cast<GiftCodePack*>(reply);
   std::string message;
   if (pack && pack->valid()) {
-    AppCore::Setting.setCoins(AppCore::Setting.coins() + pack->coins());
+    // The amount comes from the network: a gift never takes coins away and
+    // never wraps the balance.
+    const int balance = AppCore::Setting.coins();
+    const int gift = pack->coins() < 0 ? 0 : pack->coins();
+    AppCore::Setting.setCoins(gift > INT_MAX - balance ? INT_MAX : balance + gift);
     coinsChanged_ = true;
     message = successText(AppCore::Language.getItem("giftcode_succ"), pack->coins());
   } else {

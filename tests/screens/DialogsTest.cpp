@@ -214,6 +214,26 @@ TEST_F(DialogsTest, AnAcceptedCodeClosesBothTheMessageAndTheGiftDialog) {
   EXPECT_TRUE(coins->isCoinsChange());
 }
 
+TEST_F(DialogsTest, AGiftFromTheServerNeverTakesCoinsNorWrapsTheBalance) {
+  struct Case { int balance, gift, after; };
+  for (const Case c : {Case{20, -300, 20}, Case{2147483000, 5000, 2147483647}}) {
+    setting().setCoins(c.balance);
+    openCoins();
+    ASSERT_TRUE(press(GetCoinsOptionDialog::kGiftTag));
+    auto* gift = dynamic_cast<GiftCodeDialog*>(dialog());
+    ASSERT_NE(gift, nullptr);
+    engine::RefPtr<GiftCodePack> pack(GiftCodePack::create("ODD"));
+    pack->valid(true);
+    pack->coins(c.gift);
+    gift->onPostFinish(pack.get());
+    EXPECT_EQ(setting().coins(), c.after) << c.gift;
+    SceneEx::closeDlg();
+    SceneEx::closeDlg();
+    SceneEx::closeDlg();
+    stepFrames(2);
+  }
+}
+
 TEST_F(DialogsTest, AWrongCodeKeepsTheGiftDialogOpenForAnotherTry) {
   openCoins();
   ASSERT_TRUE(press(GetCoinsOptionDialog::kGiftTag));

@@ -1,5 +1,7 @@
 #include "gamescreen/TutorialManager.h"
 
+#include <memory>
+
 #include "gamescreen/TutorialModel.h"
 #include "xml/XmlNode.h"
 #include "xml/XmlParser.h"
@@ -9,7 +11,7 @@ TutorialManager::~TutorialManager() { release(); }
 bool TutorialManager::init() { return load("tutorial.xml"); }
 
 bool TutorialManager::load(const std::string& path) {
-  quorvane::XmlNode* root = quorvane::XmlParser::parseFile(path);
+  const std::unique_ptr<quorvane::XmlNode> root(quorvane::XmlParser::parseFile(path));
   if (!root) return false;
   release();
   if (const quorvane::XmlNode::Childs* children = root->childs()) {
@@ -17,7 +19,6 @@ bool TutorialManager::load(const std::string& path) {
       if (TutorialModel* model = TutorialModel::create(child)) tutorials_.push_back(model);
     }
   }
-  delete root;
   return true;
 }
 

@@ -4,7 +4,6 @@
 #include "engine/services/FileSystem.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/MainThreadQueue.h"
-#include "ui/LabelBmEx.h"
 #include "ui/MsgDialog.h"
 #include "ui/SceneEx.h"
 
@@ -90,12 +89,8 @@ bool SaveNotices::showPending() {
   if (!SceneEx::currentScene()) return false;
   std::string text;
   for (const std::string& line : state_->pending) text += (text.empty() ? "" : "\n") + line;
-  MsgDialog* box = MsgDialog::create();
-  LabelBmEx* label = LabelBmEx::createText(
-      text.c_str(), quorvane::ScreenSolution::getWidthD2S(600), engine::TextAlign::Center);
-  if (!box || !label) return false;
-  box->setContentMsg(label);
-  box->showExitButton();
+  MsgDialog* box = MsgDialog::createWithText(text, quorvane::ScreenSolution::getWidthD2S(600));
+  if (!box) return false;
   SceneEx::showDlg(box, kDialogTag);
   state_->pending.clear();
   return true;

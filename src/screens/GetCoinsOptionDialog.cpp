@@ -203,12 +203,8 @@ void GetCoinsOptionDialog::showGetGiftDialog_dialogResult(engine::Node* sender, 
 }
 
 void GetCoinsOptionDialog::showMsgDialog(const std::string& text) {
-  MsgDialog* box = MsgDialog::create();
-  LabelBmEx* label = LabelBmEx::createText(text.c_str(), ScreenSolution::getWidthByDesign(450),
-                                           engine::TextAlign::Center);
-  if (!box || !label) return;
-  box->setContentMsg(label);
-  box->showExitButton();
+  MsgDialog* box = MsgDialog::createWithText(text, ScreenSolution::getWidthByDesign(450));
+  if (!box) return;
   box->registCallback(this, quorvane::callbackND(&GetCoinsOptionDialog::showMsgDialog_dialogResult));
   SceneEx::showDlg(box, kMessageDialog);
 }

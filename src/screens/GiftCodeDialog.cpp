@@ -117,12 +117,8 @@ void GiftCodeDialog::onPostFinish(engine::Ref* reply) {
 }
 
 void GiftCodeDialog::showMsgDialog(const std::string& text) {
-  MsgDialog* box = MsgDialog::create();
-  LabelBmEx* label = LabelBmEx::createText(text.c_str(), ScreenSolution::getWidthByDesign(450),
-                                           engine::TextAlign::Center);
-  if (!box || !label) return;
-  box->setContentMsg(label);
-  box->showExitButton();
+  MsgDialog* box = MsgDialog::createWithText(text, ScreenSolution::getWidthByDesign(450));
+  if (!box) return;
   box->registCallback(this, quorvane::callbackND(&GiftCodeDialog::showMsgDialog_dialogResult));
   SceneEx::showDlg(box, kMessageDialog);
 }

@@ -3,11 +3,21 @@
 #include "core/ScreenSolution.h"
 #include "engine/core/Director.h"
 #include "ui/Button.h"
+#include "ui/LabelBmEx.h"
 #include "ui/SceneEx.h"
 
 using quorvane::ScreenSolution;
 
 MsgDialog* MsgDialog::create() { return engine::makeNode<MsgDialog>(); }
+
+MsgDialog* MsgDialog::createWithText(const std::string& text, float width) {
+  MsgDialog* box = create();
+  LabelBmEx* label = LabelBmEx::createText(text.c_str(), width, engine::TextAlign::Center);
+  if (!box || !label) return nullptr;
+  box->setContentMsg(label);
+  box->showExitButton();
+  return box;
+}
 
 MsgDialog::~MsgDialog() = default;
 

@@ -1,6 +1,8 @@
 #pragma once
 // The generic message box: a centred column of buttons, an optional message
 // above them and an optional close button in the top-right corner.
+#include <string>
+
 #include "ui/DialogEx.h"
 
 class MsgDialog : public DialogEx {
@@ -8,6 +10,9 @@ class MsgDialog : public DialogEx {
   static constexpr int kExitTag = 111;
 
   static MsgDialog* create();
+  // A box with one centred text wrapped at `width` pixels and the close
+  // button; null when it cannot be built.
+  static MsgDialog* createWithText(const std::string& text, float width);
   ~MsgDialog() override;
 
   // Replaces the message shown above the buttons (added at show()).

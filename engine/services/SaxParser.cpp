@@ -29,15 +29,13 @@ void XMLCALL onStart(void* user, const XML_Char* name, const XML_Char** atts) {
     XML_StopParser(state->parser, XML_FALSE);
     return;
   }
-  SaxHandler::Attributes pairs;
-  for (int i = 0; atts[i]; i += 2) pairs.emplace_back(atts[i], atts[i + 1]);
-  state->handler->startElement(name, pairs);
+  state->handler->startTag(name, atts);
 }
 
 void XMLCALL onEnd(void* user, const XML_Char* name) {
   auto* state = static_cast<ParseState*>(user);
   --state->depth;
-  state->handler->endElement(name);
+  state->handler->endTag(name);
 }
 
 void XMLCALL onText(void* user, const XML_Char* s, int len) {
@@ -45,6 +43,15 @@ void XMLCALL onText(void* user, const XML_Char* s, int len) {
 }
 
 }  // namespace
+
+void SaxHandler::startTag(const char* name, const char* const* attributes) {
+  Attributes pairs;
+  size_t count = 0;
+  while (attributes[2 * count]) ++count;
+  pairs.reserve(count);
+  for (size_t i = 0; i < count; ++i) pairs.emplace_back(attributes[2 * i], attributes[2 * i + 1]);
+  startElement(name, pairs);
+}
 
 bool SaxParser::parse(const char* data, size_t length, SaxHandler& handler) {
   lastErrorText.clear();

@@ -16,6 +16,13 @@ class SaxHandler {
   virtual void endElement(const std::string& name) {}
   // Text may arrive in several pieces.
   virtual void text(const char* data, size_t length) {}
+
+  // The same two events on the parser's own strings, valid during the call
+  // only: `attributes` runs name, value, name, value, ... up to a null. A
+  // handler that keeps little overrides these and copies only that; by
+  // default they build the strings above and pass them on.
+  virtual void startTag(const char* name, const char* const* attributes);
+  virtual void endTag(const char* name) { endElement(name); }
 };
 
 class SaxParser {

@@ -1,5 +1,6 @@
 #include "xml/XmlNode.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -7,36 +8,38 @@
 
 namespace quorvane {
 
-XmlNode::XmlNode() : attrs_(new Attrs), childs_(new Childs) {}
+XmlNode::XmlNode() = default;
 
 XmlNode::~XmlNode() { release(); }
 
 void XmlNode::addChild(XmlNode* child) {
-  if (!child || !childs_) return;
+  if (!child || released_) return;
   child->parent_ = this;
-  childs_->push_back(child);
+  childs_.push_back(child);
+}
+
+void XmlNode::addAttr(std::string_view name, std::string_view value) {
+  if (released_ || attr(name)) return;
+  attrs_.emplace_back(name, value);
 }
 
 void XmlNode::release() {
   parent_ = nullptr;
-  // Without recursion: a deep tree must not run the stack out. Each child
-  // list is detached before its owner is deleted, so no destructor below
+  released_ = true;
+  Attrs().swap(attrs_);
+  if (childs_.empty()) return;
+  // Without recursion: a deep tree must not run the stack out. Each node's
+  // children are taken over before it is deleted, so no destructor below
   // has anything left to walk.
-  std::vector<Childs*> pending;
-  if (childs_) pending.push_back(childs_);
-  childs_ = nullptr;
+  Childs pending;
+  pending.swap(childs_);
   while (!pending.empty()) {
-    Childs* list = pending.back();
+    XmlNode* node = pending.back();
     pending.pop_back();
-    for (XmlNode* child : *list) {
-      if (child->childs_) pending.push_back(child->childs_);
-      child->childs_ = nullptr;
-      delete child;
-    }
-    delete list;
+    pending.insert(pending.end(), node->childs_.begin(), node->childs_.end());
+    node->childs_.clear();
+    delete node;
   }
-  delete attrs_;
-  attrs_ = nullptr;
 }
 
 XmlNode* XmlNode::firstInPreOrder(const std::function<bool(const XmlNode&)>& match) {
@@ -45,8 +48,7 @@ XmlNode* XmlNode::firstInPreOrder(const std::function<bool(const XmlNode&)>& mat
     XmlNode* node = todo.back();
     todo.pop_back();
     if (match(*node)) return node;
-    if (!node->childs_) continue;
-    for (auto it = node->childs_->rbegin(); it != node->childs_->rend(); ++it) todo.push_back(*it);
+    todo.insert(todo.end(), node->childs_.rbegin(), node->childs_.rend());
   }
   return nullptr;
 }
@@ -78,8 +80,7 @@ XmlNode* XmlNode::findNode(const std::string& name, int depth) {
       if (node->name_ == name) return node;
       continue;
     }
-    if (!node->childs_) continue;
-    for (auto it = node->childs_->rbegin(); it != node->childs_->rend(); ++it)
+    for (auto it = node->childs_.rbegin(); it != node->childs_.rend(); ++it)
       todo.emplace_back(*it, level + 1);
   }
   return nullptr;
@@ -89,7 +90,7 @@ XmlNode* XmlNode::findNodeAttr(const std::string& name, const std::string& attrN
                                const std::string& attrValue) {
   return firstInPreOrder([&](const XmlNode& node) {
     if (node.name_ != name) return false;
-    const std::string* value = node.attrValue(attrName);
+    const std::string* value = node.attr(attrName);
     return value && *value == attrValue;
   });
 }
@@ -100,8 +101,8 @@ XmlNode* XmlNode::findNodeAttr(int depth, const std::vector<std::string>& names,
   if (static_cast<size_t>(depth) == names.size() - 1)
     return findNodeAttr(names[depth], attrName, attrValue);
   XmlNode* step = findNode(names[depth]);
-  if (!step || !step->childs_) return nullptr;
-  for (XmlNode* child : *step->childs_) {
+  if (!step) return nullptr;
+  for (XmlNode* child : step->childs_) {
     if (XmlNode* found = child->findNodeAttr(depth + 1, names, attrName, attrValue)) return found;
   }
   return nullptr;
@@ -112,42 +113,48 @@ XmlNode* XmlNode::findNodePathAttr(const std::string& path, const std::string& a
   return findNodeAttr(0, Utility::split(path, '/'), attrName, attrValue);
 }
 
-const std::string* XmlNode::attrValue(const std::string& name) const {
-  if (!attrs_) return nullptr;
-  auto it = attrs_->find(name);
-  return it == attrs_->end() ? nullptr : &it->second;
+const std::string* XmlNode::attr(std::string_view name) const {
+  for (const auto& [key, value] : attrs_) {
+    if (key == name) return &value;
+  }
+  return nullptr;
 }
 
-bool XmlNode::hasAttr(const std::string& name) const { return attrValue(name) != nullptr; }
-
-std::string XmlNode::getAttrString(const std::string& name, const std::string& fallback) const {
-  const std::string* value = attrValue(name);
+std::string XmlNode::getAttrString(std::string_view name, const std::string& fallback) const {
+  const std::string* value = attr(name);
   return value ? *value : fallback;
 }
 
-int XmlNode::getAttrInt(const std::string& name, int fallback) const {
-  const std::string* value = attrValue(name);
+int XmlNode::getAttrInt(std::string_view name, int fallback) const {
+  const std::string* value = attr(name);
   return value ? std::atoi(value->c_str()) : fallback;
 }
 
-long XmlNode::getAttrLong(const std::string& name, long fallback) const {
-  const std::string* value = attrValue(name);
+long XmlNode::getAttrLong(std::string_view name, long fallback) const {
+  const std::string* value = attr(name);
   return value ? std::atol(value->c_str()) : fallback;
 }
 
-float XmlNode::getAttrFloat(const std::string& name, float fallback) const {
-  const std::string* value = attrValue(name);
+float XmlNode::getAttrFloat(std::string_view name, float fallback) const {
+  const std::string* value = attr(name);
   return value ? static_cast<float>(std::strtod(value->c_str(), nullptr)) : fallback;
 }
 
-bool XmlNode::getAttrBool(const std::string& name, bool fallback) const {
-  const std::string* value = attrValue(name);
+bool XmlNode::getAttrBool(std::string_view name, bool fallback) const {
+  const std::string* value = attr(name);
   if (!value) return fallback;
   return Utility::toUpper(*value) == "TRUE" || *value == "1";
 }
 
 void XmlNode::setAttr(const std::string& name, const std::string& text) {
-  if (attrs_) (*attrs_)[name] = text;
+  if (released_) return;
+  for (auto& [key, value] : attrs_) {
+    if (key == name) {
+      value = text;
+      return;
+    }
+  }
+  attrs_.emplace_back(name, text);
 }
 
 void XmlNode::setAttr(const std::string& name, int value) { setAttr(name, Utility::toString(value)); }
@@ -161,10 +168,14 @@ void XmlNode::setAttr(const std::string& name, bool value) {
 }
 
 std::string XmlNode::attrs2String() const {
+  // In name order, whatever the document's.
+  std::vector<const Attrs::value_type*> sorted;
+  sorted.reserve(attrs_.size());
+  for (const auto& entry : attrs_) sorted.push_back(&entry);
+  std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->first < b->first; });
   std::string text;
-  if (!attrs_) return text;
-  for (const auto& [key, value] : *attrs_) {
-    text = Utility::formatString("%s %s=\"%s\" ", text.c_str(), key.c_str(), value.c_str());
+  for (const auto* entry : sorted) {
+    text = Utility::formatString("%s %s=\"%s\" ", text.c_str(), entry->first.c_str(), entry->second.c_str());
   }
   return text;
 }
@@ -177,14 +188,14 @@ std::string XmlNode::toXml() const {
   xml += Utility::formatString("<%s %s>", name_.c_str(), attrs2String().c_str());
   while (!open.empty()) {
     auto& [node, next] = open.back();
-    const bool leaf = !node->childs_ || node->childs_->empty();
-    if (leaf || next >= node->childs_->size()) {
+    const bool leaf = node->childs_.empty();
+    if (leaf || next >= node->childs_.size()) {
       if (leaf) xml += node->content_;
       xml += Utility::formatString("</%s>", node->name_.c_str());
       open.pop_back();
       continue;
     }
-    const XmlNode* child = (*node->childs_)[next++];
+    const XmlNode* child = node->childs_[next++];
     xml += Utility::formatString("<%s %s>", child->name_.c_str(), child->attrs2String().c_str());
     open.emplace_back(child, 0);
   }

@@ -4,15 +4,18 @@
 // writing out, deleting) keeps its own stack, so depth costs heap, not
 // the call stack.
 #include <functional>
-#include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quorvane {
 
 class XmlNode {
  public:
-  using Attrs = std::map<std::string, std::string>;
+  // Document order, one entry per name. A handful per element, so a flat
+  // list searched in place beats a tree of heap nodes.
+  using Attrs = std::vector<std::pair<std::string, std::string>>;
   using Childs = std::vector<XmlNode*>;
 
   XmlNode();
@@ -28,10 +31,12 @@ class XmlNode {
   XmlNode* parent() const { return parent_; }
   void parent(XmlNode* p) { parent_ = p; }
   // Null after release().
-  Attrs* attrs() const { return attrs_; }
-  Childs* childs() const { return childs_; }
+  Attrs* attrs() const { return released_ ? nullptr : const_cast<Attrs*>(&attrs_); }
+  Childs* childs() const { return released_ ? nullptr : const_cast<Childs*>(&childs_); }
   // Appends an owned child and points it at this node.
   void addChild(XmlNode* child);
+  // Adds an attribute unless one of that name is already there: the first wins.
+  void addAttr(std::string_view name, std::string_view value);
   // Frees the subtree and the attributes; the node is only fit for deletion.
   void release();
 
@@ -49,14 +54,16 @@ class XmlNode {
   XmlNode* findNodePathAttr(const std::string& path, const std::string& attrName,
                             const std::string& attrValue);
 
+  // The attribute's text in place; null when absent.
+  const std::string* attr(std::string_view name) const;
   // Absent attributes give the default; non-numbers give 0.
-  std::string getAttrString(const std::string& name, const std::string& fallback = "") const;
-  int getAttrInt(const std::string& name, int fallback = 0) const;
-  long getAttrLong(const std::string& name, long fallback = 0) const;
-  float getAttrFloat(const std::string& name, float fallback = 0.0f) const;
+  std::string getAttrString(std::string_view name, const std::string& fallback = "") const;
+  int getAttrInt(std::string_view name, int fallback = 0) const;
+  long getAttrLong(std::string_view name, long fallback = 0) const;
+  float getAttrFloat(std::string_view name, float fallback = 0.0f) const;
   // "true" in any case or "1".
-  bool getAttrBool(const std::string& name, bool fallback = false) const;
-  bool hasAttr(const std::string& name) const;
+  bool getAttrBool(std::string_view name, bool fallback = false) const;
+  bool hasAttr(std::string_view name) const { return attr(name) != nullptr; }
 
   void setAttr(const std::string& name, const std::string& text);
   void setAttr(const std::string& name, const char* text) { setAttr(name, std::string(text)); }
@@ -71,13 +78,13 @@ class XmlNode {
 
  private:
   XmlNode* firstInPreOrder(const std::function<bool(const XmlNode&)>& match);
-  const std::string* attrValue(const std::string& name) const;
 
   std::string name_;
-  Attrs* attrs_;
+  Attrs attrs_;
   std::string content_;
   XmlNode* parent_ = nullptr;
-  Childs* childs_;
+  Childs childs_;
+  bool released_ = false;
 };
 
 }  // namespace quorvane

@@ -12,28 +12,43 @@ XmlNode* XmlParser::parseText(const std::string& text) {
   return parser.finish(engine::SaxParser::parse(text, parser));
 }
 
-void XmlParser::startElement(const std::string& name, const Attributes& attributes) {
+XmlNode* XmlParser::openNode(std::string_view name, size_t attributes) {
+  if (stack_.empty() && root_) {
+    current_ = nullptr;  // a second root: the document is malformed anyway
+    return nullptr;
+  }
   auto* node = new XmlNode;
-  current_ = node;
   if (stack_.empty()) {
-    if (!root_) {
-      root_ = node;
-    } else {
-      delete node;  // a second root: the document is malformed anyway
-      current_ = nullptr;
-      return;
-    }
+    root_ = node;
   } else {
     stack_.back()->addChild(node);
   }
+  current_ = node;
   stack_.push_back(node);
-  node->name(name);
-  for (const auto& [key, value] : attributes) node->attrs()->emplace(key, value);  // first wins
+  node->name(std::string(name));
+  node->attrs()->reserve(attributes);
+  return node;
 }
 
-void XmlParser::endElement(const std::string&) {
+void XmlParser::closeNode() {
   if (!stack_.empty()) stack_.pop_back();
   current_ = stack_.empty() ? nullptr : stack_.back();
+}
+
+void XmlParser::startElement(const std::string& name, const Attributes& attributes) {
+  XmlNode* node = openNode(name, attributes.size());
+  if (!node) return;
+  for (const auto& [key, value] : attributes) node->addAttr(key, value);  // first wins
+}
+
+void XmlParser::endElement(const std::string&) { closeNode(); }
+
+void XmlParser::startTag(const char* name, const char* const* attributes) {
+  size_t count = 0;
+  while (attributes[2 * count]) ++count;
+  XmlNode* node = openNode(name, count);
+  if (!node) return;
+  for (size_t i = 0; i < count; ++i) node->addAttr(attributes[2 * i], attributes[2 * i + 1]);
 }
 
 void XmlParser::textHandler(const char* data, size_t length) {

@@ -116,23 +116,21 @@ void GameBg::xml2Layer(XmlNode* layer, int z) {
   // Each image's frame is looked up once per layer, not once per tile.
   std::vector<engine::SpriteFrame*> images;
   engine::SpriteFrameCache& frames = engine::SpriteFrameCache::get();
-  LevelFields::forEachField(layer->getAttrString("imgs"), '|', [&](std::string_view name) {
-    images.push_back(frames.find(std::string(name)));
+  std::string name;
+  const std::string* imgs = layer->attr("imgs");
+  LevelFields::forEachField(imgs ? std::string_view(*imgs) : std::string_view(), '|', [&](std::string_view field) {
+    name.assign(field);
+    images.push_back(frames.find(name));
   });
-  // Item ends, so that the last item can go first: among equal z the item
-  // written first ends up on top.
-  const std::string& content = layer->content();
-  std::vector<std::string_view> items;
-  LevelFields::forEachField(content, '|', [&items](std::string_view item) { items.push_back(item); });
-  for (size_t n = items.size(); n > 0; --n) {
-    int v[4];
-    if (!LevelFields::readInts(items[n - 1], ',', v, 4)) continue;
-    if (v[0] < 0 || static_cast<size_t>(v[0]) >= images.size()) continue;
+  // The last item goes first: among equal z the item written first ends up
+  // on top.
+  LevelFields::forEachRecordReversed<4>(layer->content(), '|', ',', [&](std::string_view, const int* v, bool ok) {
+    if (!ok || v[0] < 0 || static_cast<size_t>(v[0]) >= images.size()) return;
     MatrixElement cell = convertUI2GL(v[1], v[2]);
     GameBgCell* target = getCell(&cell);
     engine::SpriteFrame* frame = images[static_cast<size_t>(v[0])];
     if (target && frame) target->addBg(this, engine::Sprite::createWithFrame(frame), v[3], z);
-  }
+  });
 }
 
 bool GameBg::loadSpecialBackground(XmlNode* special) {
@@ -187,11 +185,15 @@ void GameBg::xml2MapSprite(XmlNode* node) {
   const size_t length = columns * static_cast<size_t>(_bgRows);
   int* grid = new int[length]();
   // The document lists rows top first; the grid keeps them bottom first.
+  size_t c = 0;
+  size_t row = length - columns;  // where the current row starts
   LevelFields::forEachInt(node->content(), '|', [&](size_t i, int value) {
     if (i >= length) return;
-    const size_t c = i % columns;
-    const size_t r = static_cast<size_t>(_bgRows) - 1 - i / columns;
-    grid[c + r * columns] = value;
+    grid[row + c] = value;
+    if (++c == columns) {
+      c = 0;
+      row -= columns;  // wraps after the last row, which the bound above stops
+    }
   });
   delete[] mapSprites_[kind];
   mapSprites_[kind] = grid;

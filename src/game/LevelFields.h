@@ -3,6 +3,8 @@
 // place, without a heap string per field. Fields are split exactly as
 // Utility::split does (empty fields kept) and each is read as Utility::toInt
 // reads it (atoi: leading blanks, a sign, the digits, anything after ignored).
+// Separators are punctuation: never a blank, a sign or a digit.
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -30,12 +32,11 @@ struct LevelFields {
   static size_t forEachInt(std::string_view text, char sep, Fn&& fn) {
     if (text.empty()) return 0;
     size_t index = 0;
-    size_t start = 0;
+    size_t at = 0;
     while (true) {
-      const size_t end = next(text, sep, start);
-      fn(index++, toInt(text.substr(start, end - start)));
-      if (end == text.size()) return index;
-      start = end + 1;
+      fn(index++, readField(text, at, sep, sep));
+      if (at == text.size()) return index;
+      ++at;
     }
   }
 
@@ -49,9 +50,41 @@ struct LevelFields {
 
   // Exactly `n` fields into out[0..n); false (out unspecified) otherwise.
   static bool readInts(std::string_view text, char sep, int* out, size_t n) {
-    if (count(text, sep) != n) return false;
-    forEachInt(text, sep, [out](size_t i, int v) { out[i] = v; });
-    return true;
+    size_t fields = 0;
+    readRecord(text, 0, sep, sep, out, n, &fields);
+    return fields == n;
+  }
+
+  // The records of `text` split by `stop` (empty ones included, like
+  // forEachField), each read in the same pass as readInts(record, sep, ..., n)
+  // would: calls fn(record, values, ok) with values[0..n) valid when ok.
+  template <size_t n, class Fn>
+  static void forEachRecord(std::string_view text, char stop, char sep, Fn&& fn) {
+    int values[n] = {};
+    size_t at = 0;
+    while (true) {
+      size_t fields = 0;
+      const size_t end = readRecord(text, at, stop, sep, values, n, &fields);
+      fn(text.substr(at, end - at), static_cast<const int*>(values), fields == n);
+      if (end == text.size()) return;
+      at = end + 1;
+    }
+  }
+
+  // The same records, last first.
+  template <size_t n, class Fn>
+  static void forEachRecordReversed(std::string_view text, char stop, char sep, Fn&& fn) {
+    int values[n] = {};
+    size_t end = text.size();
+    while (true) {
+      size_t start = end;
+      while (start > 0 && text[start - 1] != stop) --start;
+      size_t fields = 0;
+      readRecord(text, start, stop, sep, values, n, &fields);
+      fn(text.substr(start, end - start), static_cast<const int*>(values), fields == n);
+      if (start == 0) return;
+      end = start - 1;
+    }
   }
 
   // Calls fn(field) for every field, empty ones included (like split).
@@ -74,6 +107,64 @@ struct LevelFields {
     return start;
   }
   static constexpr size_t kSafeDigits = 18;  // fits a long long with room to spare
+  static constexpr size_t kPlainDigits = 9;  // any run this long fits an int
   static bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+  static bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+  // toInt of the field from `at` up to `sep`, `stop` or the end, read in one
+  // pass; `at` is left on the field's end.
+  static int readField(std::string_view text, size_t& at, char stop, char sep) {
+    // Nearly every field is a few plain digits: read those without the
+    // blanks, signs, trailing junk and overflow cases of the general way.
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* p = begin + at;
+    if (p != end && isDigit(*p)) {
+      int value = *p++ - '0';
+      const char* const last = p + std::min<size_t>(static_cast<size_t>(end - p), kPlainDigits - 1);
+      while (p != last && isDigit(*p)) value = value * 10 + (*p++ - '0');
+      if (p == end || *p == sep || *p == stop) {
+        at = static_cast<size_t>(p - begin);
+        return value;
+      }
+    }
+    return readFieldSlowly(text, at, stop, sep);
+  }
+
+  static int readFieldSlowly(std::string_view text, size_t& at, char stop, char sep) {
+    const size_t size = text.size();
+    const size_t start = at;
+    size_t i = at;
+    while (i < size && isBlank(text[i])) ++i;
+    bool negative = false;
+    if (i < size && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    long long value = 0;
+    size_t digits = 0;
+    for (; i < size && isDigit(text[i]); ++i, ++digits) {
+      if (digits == kSafeDigits) break;
+      value = value * 10 + (text[i] - '0');
+    }
+    const bool overlong = digits == kSafeDigits && i < size && isDigit(text[i]);
+    while (i < size && text[i] != sep && text[i] != stop) ++i;
+    at = i;
+    if (overlong) return slowToInt(text.substr(start, i - start));
+    return static_cast<int>(static_cast<long>(negative ? -value : value));
+  }
+
+  // The `sep` fields of the record from `at` up to `stop` or the end (with
+  // stop == sep, up to the end): as many as fit go to out[0..n), their
+  // number to *fields (an empty record has none). Returns the record's end.
+  static size_t readRecord(std::string_view text, size_t at, char stop, char sep, int* out, size_t n,
+                           size_t* fields) {
+    *fields = 0;
+    if (at == text.size() || (text[at] == stop && stop != sep)) return at;
+    while (true) {
+      const int value = readField(text, at, stop, sep);
+      if (*fields < n) out[*fields] = value;
+      ++*fields;
+      if (at == text.size() || text[at] != sep) return at;
+      ++at;
+    }
+  }
   static int slowToInt(std::string_view field) { return std::atoi(std::string(field).c_str()); }
 };

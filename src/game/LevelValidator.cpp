@@ -1,15 +1,13 @@
 #include "game/LevelValidator.h"
 
 #include <algorithm>
-#include <set>
+#include <cstdlib>
 #include <string_view>
 
-#include "core/Utility.h"
 #include "game/LevelFields.h"
 #include "game/LevelSchema.h"
 
 using quorvane::MatrixElement;
-using quorvane::Utility;
 using quorvane::XmlNode;
 
 namespace {
@@ -40,8 +38,9 @@ std::string LevelValidator::checkLevel(XmlNode* root) {
 }
 
 std::string LevelValidator::checkNumber(XmlNode* node, const char* attr, long limit) {
-  if (!node->hasAttr(attr)) return "";
-  const long value = node->getAttrLong(attr, 0);
+  const std::string* text = node->attr(attr);
+  if (!text) return "";
+  const long value = std::atol(text->c_str());
   if (value >= -limit && value <= limit) return "";
   return where(node) + " \"" + attr + "\" is out of range";
 }
@@ -56,15 +55,17 @@ std::string LevelValidator::checkTargets(XmlNode* root) {
 
 std::string LevelValidator::checkBackground(XmlNode* bg, int* columns, int* rows) {
   if (!bg) return "no <bg> element";
-  if (!bg->hasAttr("matrix")) return "<bg> has no \"matrix\"";
-  std::vector<int> size = Utility::split2ArrInt(bg->getAttrString("matrix"), ',');
-  if (size.size() != 2) return "<bg> \"matrix\" is not \"columns,rows\"";
+  const std::string* matrix = bg->attr("matrix");
+  if (!matrix) return "<bg> has no \"matrix\"";
+  int size[2] = {0, 0};
+  if (!LevelFields::readInts(*matrix, ',', size, 2)) return "<bg> \"matrix\" is not \"columns,rows\"";
   const int c = size[0];
   const int r = size[1];
   if (c < 1 || r < 1 || c > kMaxSide || r > kMaxSide || static_cast<long>(c) * r > kMaxCells) {
     return "<bg> \"matrix\" is out of range";
   }
-  if (bg->getAttrString("imgSheet").empty()) return "<bg> has no \"imgSheet\"";
+  const std::string* sheet = bg->attr("imgSheet");
+  if (!sheet || sheet->empty()) return "<bg> has no \"imgSheet\"";
   for (XmlNode* layer : childrenOf(bg)) {
     std::string error = checkLayer(layer, c, r);
     if (!error.empty()) return error;
@@ -75,14 +76,13 @@ std::string LevelValidator::checkBackground(XmlNode* bg, int* columns, int* rows
 }
 
 std::string LevelValidator::checkLayer(XmlNode* layer, int columns, int rows) {
-  if (!layer->hasAttr("imgs")) return where(layer) + " has no \"imgs\"";
+  const std::string* imgs = layer->attr("imgs");
+  if (!imgs) return where(layer) + " has no \"imgs\"";
   // Every field counts, the empty ones too.
-  const std::string imgs = layer->getAttrString("imgs");
-  const long images = static_cast<long>(std::count(imgs.begin(), imgs.end(), '|')) + 1;
+  const long images = static_cast<long>(std::count(imgs->begin(), imgs->end(), '|')) + 1;
   std::string error;
-  LevelFields::forEachField(layer->content(), '|', [&](std::string_view item) {
-    int v[4];
-    if (!error.empty() || !LevelFields::readInts(item, ',', v, 4)) return;  // malformed items are skipped when loading
+  LevelFields::forEachRecord<4>(layer->content(), '|', ',', [&](std::string_view item, const int* v, bool ok) {
+    if (!error.empty() || !ok) return;  // malformed items are skipped when loading
     if (v[0] < 0 || v[0] >= images) {
       error = where(layer) + " item \"" + std::string(item) + "\": no such image";
     } else if (!inside(MatrixElement(v[1], v[2]), columns, rows)) {
@@ -93,7 +93,8 @@ std::string LevelValidator::checkLayer(XmlNode* layer, int columns, int rows) {
 }
 
 std::string LevelValidator::checkCellAttr(XmlNode* node, const char* attr, int columns, int rows) {
-  MatrixElement cell = MatrixElement::parser(node->getAttrString(attr, "0,0").c_str());
+  const std::string* text = node->attr(attr);
+  MatrixElement cell = MatrixElement::parser(text ? text->c_str() : "0,0");
   if (inside(cell, columns, rows)) return "";
   return where(node) + " \"" + attr + "\" is outside the grid";
 }
@@ -120,12 +121,12 @@ std::string LevelValidator::checkMap(XmlNode* map, int columns, int rows) {
 }
 
 std::string LevelValidator::checkSprites(XmlNode* sprite, XmlNode* map, int columns, int rows) {
-  std::set<int> kindsWithGrid;
-  for (XmlNode* grid : childrenOf(map)) kindsWithGrid.insert(LevelSchema::kindOfGrid(grid->name()));
+  bool kindsWithGrid[LevelSchema::kKinds] = {};
+  for (XmlNode* grid : childrenOf(map)) kindsWithGrid[LevelSchema::kindOfGrid(grid->name())] = true;
   for (XmlNode* actor : childrenOf(sprite)) {
     const int kind = LevelSchema::kindOf(actor->name());
     if (kind < 0) continue;  // not an actor; the play controller decides
-    if (!kindsWithGrid.count(kind)) return where(actor) + " is placed but has no grid in <map>";
+    if (!kindsWithGrid[kind]) return where(actor) + " is placed but has no grid in <map>";
     std::string error = checkCellAttr(actor, "pos", columns, rows);
     for (const char* attr : {"vwalk", "vrun", "eye", "nose"}) {
       if (error.empty()) error = checkNumber(actor, attr, kMaxHundredths);

@@ -63,12 +63,13 @@ bool GameBg::init() {
 
 bool GameBg::loadLevel(XmlNode* root, std::string* error) {
   // One check of the whole document; the builders below trust it.
-  std::string why = LevelValidator::checkLevel(root);
+  LevelValidator::Layers layers;
+  std::string why = LevelValidator::checkLevel(root, &layers);
   if (why.empty() && !cells_->empty()) why = "the map is already loaded";
   XmlNode* bg = why.empty() ? root->findNode("bg") : nullptr;
   int size[2] = {0, 0};
   if (bg && !LevelFields::readInts(bg->getAttrString("matrix"), ',', size, 2)) why = "<bg> \"matrix\" is not \"columns,rows\"";
-  if (why.empty() && !buildBackground(bg, size[0], size[1])) why = "the tile sheet cannot be loaded";
+  if (why.empty() && !buildBackground(bg, size[0], size[1], layers)) why = "the tile sheet cannot be loaded";
   if (!why.empty()) {
     if (error) *error = why;
     return false;
@@ -81,11 +82,12 @@ bool GameBg::loadLevel(XmlNode* root, std::string* error) {
 bool GameBg::loadBackground(XmlNode* bg) {
   int columns = 0;
   int rows = 0;
-  if (!cells_->empty() || !LevelValidator::checkBackground(bg, &columns, &rows).empty()) return false;
-  return buildBackground(bg, columns, rows);
+  LevelValidator::Layers layers;
+  if (!cells_->empty() || !LevelValidator::checkBackground(bg, &columns, &rows, &layers).empty()) return false;
+  return buildBackground(bg, columns, rows, layers);
 }
 
-bool GameBg::buildBackground(XmlNode* bg, int columns, int rows) {
+bool GameBg::buildBackground(XmlNode* bg, int columns, int rows, const LevelValidator::Layers& layers) {
   const std::string sheet = ScreenSolution::getImgStd(bg->getAttrString("imgSheet"));
   if (!engine::SpriteFrameCache::get().addSheet(sheet)) return false;
 
@@ -105,14 +107,27 @@ bool GameBg::buildBackground(XmlNode* bg, int columns, int rows) {
       add(cell);
     }
   }
-  int z = 0;
-  for (XmlNode* layer : childrenOf(bg)) xml2Layer(layer, z++);
+  size_t z = 0;
+  for (XmlNode* layer : childrenOf(bg)) {
+    if (z < layers.size()) placeTiles(layer, layers[z], static_cast<int>(z));
+    ++z;
+  }
   setContentSize({static_cast<float>(columns) * s, static_cast<float>(rows) * s});
   return true;
 }
 
 void GameBg::xml2Layer(XmlNode* layer, int z) {
   if (!layer) return;
+  const std::string& content = layer->content();
+  std::vector<LevelValidator::Tile> tiles;
+  tiles.reserve(content.size() / LevelValidator::kShortestTile + 1);
+  LevelFields::forEachRecord<4>(content, '|', ',', [&](std::string_view, const int* v, bool ok) {
+    if (ok) tiles.push_back({v[0], v[1], v[2], v[3]});
+  });
+  placeTiles(layer, tiles, z);
+}
+
+void GameBg::placeTiles(XmlNode* layer, const std::vector<LevelValidator::Tile>& tiles, int z) {
   // Each image's frame is looked up once per layer, not once per tile.
   std::vector<engine::SpriteFrame*> images;
   engine::SpriteFrameCache& frames = engine::SpriteFrameCache::get();
@@ -122,15 +137,15 @@ void GameBg::xml2Layer(XmlNode* layer, int z) {
     name.assign(field);
     images.push_back(frames.find(name));
   });
-  // The last item goes first: among equal z the item written first ends up
-  // on top.
-  LevelFields::forEachRecordReversed<4>(layer->content(), '|', ',', [&](std::string_view, const int* v, bool ok) {
-    if (!ok || v[0] < 0 || static_cast<size_t>(v[0]) >= images.size()) return;
-    MatrixElement cell = convertUI2GL(v[1], v[2]);
+  // Placed last first: among equal z the item written first ends up on top.
+  for (size_t n = tiles.size(); n > 0; --n) {
+    const LevelValidator::Tile& tile = tiles[n - 1];
+    if (tile.image < 0 || static_cast<size_t>(tile.image) >= images.size()) continue;
+    MatrixElement cell = convertUI2GL(tile.column, tile.row);
     GameBgCell* target = getCell(&cell);
-    engine::SpriteFrame* frame = images[static_cast<size_t>(v[0])];
-    if (target && frame) target->addBg(this, engine::Sprite::createWithFrame(frame), v[3], z);
-  });
+    engine::SpriteFrame* frame = images[static_cast<size_t>(tile.image)];
+    if (target && frame) target->addBg(this, engine::Sprite::createWithFrame(frame), tile.trans, z);
+  }
 }
 
 bool GameBg::loadSpecialBackground(XmlNode* special) {

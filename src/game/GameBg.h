@@ -10,6 +10,7 @@
 #include "engine/scene/Layer.h"
 #include "game/GameBgCell.h"
 #include "game/LevelSchema.h"
+#include "game/LevelValidator.h"
 #include "game/MatrixElement.h"
 #include "xml/XmlNode.h"
 
@@ -104,7 +105,9 @@ class GameBg : public engine::Layer {
   friend struct engine::NodeFactory;
 
   // The builders behind the loaders, for an element already checked.
-  bool buildBackground(XmlNode* bg, int columns, int rows);
+  bool buildBackground(XmlNode* bg, int columns, int rows, const LevelValidator::Layers& layers);
+  // A layer's items, read and in document order, onto their cells.
+  void placeTiles(XmlNode* layer, const std::vector<LevelValidator::Tile>& tiles, int z);
   void buildSpecials(XmlNode* special);
   void buildGrids(XmlNode* map);
   bool lineOpen(int kind, const MatrixElement& from, const MatrixElement& to) const;

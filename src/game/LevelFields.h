@@ -4,7 +4,6 @@
 // Utility::split does (empty fields kept) and each is read as Utility::toInt
 // reads it (atoi: leading blanks, a sign, the digits, anything after ignored).
 // Separators are punctuation: never a blank, a sign or a digit.
-#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -71,22 +70,6 @@ struct LevelFields {
     }
   }
 
-  // The same records, last first.
-  template <size_t n, class Fn>
-  static void forEachRecordReversed(std::string_view text, char stop, char sep, Fn&& fn) {
-    int values[n] = {};
-    size_t end = text.size();
-    while (true) {
-      size_t start = end;
-      while (start > 0 && text[start - 1] != stop) --start;
-      size_t fields = 0;
-      readRecord(text, start, stop, sep, values, n, &fields);
-      fn(text.substr(start, end - start), static_cast<const int*>(values), fields == n);
-      if (start == 0) return;
-      end = start - 1;
-    }
-  }
-
   // Calls fn(field) for every field, empty ones included (like split).
   template <class Fn>
   static void forEachField(std::string_view text, char sep, Fn&& fn) {
@@ -107,25 +90,37 @@ struct LevelFields {
     return start;
   }
   static constexpr size_t kSafeDigits = 18;  // fits a long long with room to spare
-  static constexpr size_t kPlainDigits = 9;  // any run this long fits an int
   static bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-  static bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+  static unsigned digit(char c) { return static_cast<unsigned char>(c) - unsigned{'0'}; }  // >= 10 when none
+  static bool isDigit(char c) { return digit(c) < 10; }
 
   // toInt of the field from `at` up to `sep`, `stop` or the end, read in one
   // pass; `at` is left on the field's end.
   static int readField(std::string_view text, size_t& at, char stop, char sep) {
-    // Nearly every field is a few plain digits: read those without the
-    // blanks, signs, trailing junk and overflow cases of the general way.
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
-    const char* p = begin + at;
-    if (p != end && isDigit(*p)) {
-      int value = *p++ - '0';
-      const char* const last = p + std::min<size_t>(static_cast<size_t>(end - p), kPlainDigits - 1);
-      while (p != last && isDigit(*p)) value = value * 10 + (*p++ - '0');
-      if (p == end || *p == sep || *p == stop) {
-        at = static_cast<size_t>(p - begin);
-        return value;
+    // Nearly every field is one to three plain digits: those are read
+    // without the blanks, signs, trailing junk and overflow cases of the
+    // general way. Branches, not arithmetic, pick the length, so that the
+    // next field's reads need not wait for this one's digits.
+    if (text.size() - at >= 4) {
+      const char* const p = text.data() + at;
+      const unsigned a = digit(p[0]);
+      if (a < 10) {
+        if (p[1] == sep || p[1] == stop) {
+          at += 1;
+          return static_cast<int>(a);
+        }
+        const unsigned b = digit(p[1]);
+        if (b < 10) {
+          if (p[2] == sep || p[2] == stop) {
+            at += 2;
+            return static_cast<int>(a * 10 + b);
+          }
+          const unsigned c = digit(p[2]);
+          if (c < 10 && (p[3] == sep || p[3] == stop)) {
+            at += 3;
+            return static_cast<int>(a * 100 + b * 10 + c);
+          }
+        }
       }
     }
     return readFieldSlowly(text, at, stop, sep);

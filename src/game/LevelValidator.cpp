@@ -22,14 +22,14 @@ std::string where(XmlNode* node) { return "<" + node->name() + ">"; }
 
 }  // namespace
 
-std::string LevelValidator::checkLevel(XmlNode* root) {
+std::string LevelValidator::checkLevel(XmlNode* root, Layers* layers) {
   if (!root) return "no level document";
   XmlNode* bg = root->findNode("bg");
   if (!bg) return "no <bg> element";
   int columns = 0;
   int rows = 0;
   std::string error = checkTargets(root);
-  if (error.empty()) error = checkBackground(bg, &columns, &rows);
+  if (error.empty()) error = checkBackground(bg, &columns, &rows, layers);
   if (error.empty()) error = checkSpecial(root->findNode("special"), columns, rows);
   XmlNode* map = root->findNode("map");
   if (error.empty()) error = checkMap(map, columns, rows);
@@ -53,7 +53,7 @@ std::string LevelValidator::checkTargets(XmlNode* root) {
   return "";
 }
 
-std::string LevelValidator::checkBackground(XmlNode* bg, int* columns, int* rows) {
+std::string LevelValidator::checkBackground(XmlNode* bg, int* columns, int* rows, Layers* layers) {
   if (!bg) return "no <bg> element";
   const std::string* matrix = bg->attr("matrix");
   if (!matrix) return "<bg> has no \"matrix\"";
@@ -66,8 +66,10 @@ std::string LevelValidator::checkBackground(XmlNode* bg, int* columns, int* rows
   }
   const std::string* sheet = bg->attr("imgSheet");
   if (!sheet || sheet->empty()) return "<bg> has no \"imgSheet\"";
+  if (layers) layers->assign(childrenOf(bg).size(), {});
+  size_t z = 0;
   for (XmlNode* layer : childrenOf(bg)) {
-    std::string error = checkLayer(layer, c, r);
+    std::string error = checkLayer(layer, c, r, layers ? &(*layers)[z++] : nullptr);
     if (!error.empty()) return error;
   }
   if (columns) *columns = c;
@@ -75,18 +77,22 @@ std::string LevelValidator::checkBackground(XmlNode* bg, int* columns, int* rows
   return "";
 }
 
-std::string LevelValidator::checkLayer(XmlNode* layer, int columns, int rows) {
+std::string LevelValidator::checkLayer(XmlNode* layer, int columns, int rows, std::vector<Tile>* tiles) {
   const std::string* imgs = layer->attr("imgs");
   if (!imgs) return where(layer) + " has no \"imgs\"";
   // Every field counts, the empty ones too.
   const long images = static_cast<long>(std::count(imgs->begin(), imgs->end(), '|')) + 1;
   std::string error;
-  LevelFields::forEachRecord<4>(layer->content(), '|', ',', [&](std::string_view item, const int* v, bool ok) {
+  const std::string& content = layer->content();
+  if (tiles) tiles->reserve(content.size() / kShortestTile + 1);
+  LevelFields::forEachRecord<4>(content, '|', ',', [&](std::string_view item, const int* v, bool ok) {
     if (!error.empty() || !ok) return;  // malformed items are skipped when loading
     if (v[0] < 0 || v[0] >= images) {
       error = where(layer) + " item \"" + std::string(item) + "\": no such image";
     } else if (!inside(MatrixElement(v[1], v[2]), columns, rows)) {
       error = where(layer) + " item \"" + std::string(item) + "\": cell outside the grid";
+    } else if (tiles) {
+      tiles->push_back({v[0], v[1], v[2], v[3]});
     }
   });
   return error;

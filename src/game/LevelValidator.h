@@ -3,6 +3,7 @@
 // anything is built, so a broken level is refused whole. Every check
 // answers "" when the element is fit, or a short reason.
 #include <string>
+#include <vector>
 
 #include "game/MatrixElement.h"
 #include "xml/XmlNode.h"
@@ -17,14 +18,26 @@ class LevelValidator {
   // multiplying by the cell size stays inside an int.
   static constexpr long kMaxCount = 1000000;
   static constexpr long kMaxHundredths = 1000000;
+  // No layer item is shorter than "0,0,0,0|".
+  static constexpr size_t kShortestTile = 8;
+
+  // One item of a tile layer as written: image index, cell (row 0 on top)
+  // and transform code.
+  struct Tile {
+    int image, column, row, trans;
+  };
+  // The items of each layer of "bg" that the map places, in document order:
+  // what the check read, handed to the builder so it need not read it again.
+  using Layers = std::vector<std::vector<Tile>>;
 
   // The whole document: "bg" (required), "special", "map" and "sprite".
-  static std::string checkLevel(quorvane::XmlNode* root);
+  static std::string checkLevel(quorvane::XmlNode* root, Layers* layers = nullptr);
   // The root's targets.
   static std::string checkTargets(quorvane::XmlNode* root);
   // "matrix", "imgSheet", every layer's "imgs" and its items; the grid size
   // is written to columns/rows when fit.
-  static std::string checkBackground(quorvane::XmlNode* bg, int* columns, int* rows);
+  static std::string checkBackground(quorvane::XmlNode* bg, int* columns, int* rows,
+                                     Layers* layers = nullptr);
   static std::string checkSpecial(quorvane::XmlNode* special, int columns, int rows);
   static std::string checkMap(quorvane::XmlNode* map, int columns, int rows);
   // Every placed actor kind has a grid in `map` and starts inside the grid.
@@ -36,7 +49,7 @@ class LevelValidator {
   }
 
  private:
-  static std::string checkLayer(quorvane::XmlNode* layer, int columns, int rows);
+  static std::string checkLayer(quorvane::XmlNode* layer, int columns, int rows, std::vector<Tile>* tiles);
   static std::string checkNumber(quorvane::XmlNode* node, const char* attr, long limit);
   static std::string checkCellAttr(quorvane::XmlNode* node, const char* attr, int columns, int rows);
 };

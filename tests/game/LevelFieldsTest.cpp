@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -42,8 +41,8 @@ TEST(LevelFields, ReadsFieldsAsSplitAndAtoiDo) {
   EXPECT_FALSE(LevelFields::readInts("", ',', two, 2));
 }
 
-// Records ("image,column,row,trans|...") read in one pass, forward and last
-// first, must match splitting the records and reading each one's numbers.
+// Records ("image,column,row,trans|...") read in one pass must match
+// splitting the records and reading each one's numbers.
 TEST(LevelFields, ReadsRecordsAsSplittingThemDoes) {
   const char* texts[] = {"",        "|",           "0,0,0,16|1,1,0,16", "1,2,3|4,5,6,7,8|9,9,9,9|", " 1, -2,+3,4x|x|,,,",
                          "1,2,3,",  "||7,7,7,7",   "123456789,1234567890,12345678901234567890,-0",
@@ -66,16 +65,10 @@ TEST(LevelFields, ReadsRecordsAsSplittingThemDoes) {
         EXPECT_EQ(std::vector<int>(v, v + 4), ints) << record;
       }
     }
-    std::vector<Record> forward, backward;
-    auto collect = [](std::vector<Record>& into) {
-      return [&into](std::string_view record, const int* v, bool ok) {
-        into.push_back({std::string(record), ok, ok ? std::vector<int>(v, v + 4) : std::vector<int>{}});
-      };
-    };
-    LevelFields::forEachRecord<4>(text, '|', ',', collect(forward));
-    LevelFields::forEachRecordReversed<4>(text, '|', ',', collect(backward));
-    EXPECT_TRUE(forward == expected);
-    std::reverse(backward.begin(), backward.end());
-    EXPECT_TRUE(backward == expected);
+    std::vector<Record> read;
+    LevelFields::forEachRecord<4>(text, '|', ',', [&read](std::string_view record, const int* v, bool ok) {
+      read.push_back({std::string(record), ok, ok ? std::vector<int>(v, v + 4) : std::vector<int>{}});
+    });
+    EXPECT_TRUE(read == expected);
   }
 }

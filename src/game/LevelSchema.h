@@ -2,6 +2,7 @@
 // The names a level document uses for actors and special cells, shared by
 // the map that builds a level and the validator that checks it first.
 #include <string>
+#include <string_view>
 
 struct LevelSchema {
   // Actor kinds: 0 fox, 1 duck, 2 rabbit, 3 wolf, 4 bear, 5 hunter.
@@ -29,19 +30,24 @@ struct LevelSchema {
   static constexpr int kTransMirrorY = 32;  // top to bottom
 
   // Actor kind of "fox" ... "hunter", or -1.
-  static int kindOf(const std::string& name) {
+  static int kindOf(std::string_view name) {
+    constexpr std::string_view kinds[kKinds] = {kKindNames[0], kKindNames[1], kKindNames[2],
+                                                kKindNames[3], kKindNames[4], kKindNames[5]};
     for (int k = 0; k < kKinds; ++k) {
-      if (name == kKindNames[k]) return k;
+      if (name == kinds[k]) return k;
     }
     return -1;
   }
   // The kind a "map" child stands for: unknown names count as the fox's.
-  static int kindOfGrid(const std::string& name) { return kindOf(name) < 0 ? 0 : kindOf(name); }
-  static bool isWater(const std::string& name) {
+  static int kindOfGrid(std::string_view name) {
+    const int kind = kindOf(name);
+    return kind < 0 ? 0 : kind;
+  }
+  static bool isWater(std::string_view name) {
     for (const char* first : kWaterFirst) {
       if (name == first) return true;
     }
     return false;
   }
-  static bool isSpecialName(const std::string& name) { return name == kHole || name == kTrap || isWater(name); }
+  static bool isSpecialName(std::string_view name) { return name == kHole || name == kTrap || isWater(name); }
 };

@@ -20,6 +20,18 @@ const XmlNode::Childs& childrenOf(XmlNode* node) {
 
 std::string where(XmlNode* node) { return "<" + node->name() + ">"; }
 
+// atol, with plain digits (most numbers of a level) read in place.
+long toLong(const std::string& text) {
+  constexpr size_t kSafeDigits = 18;
+  if (text.empty() || text.size() > kSafeDigits) return std::atol(text.c_str());
+  long value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::atol(text.c_str());
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
 }  // namespace
 
 std::string LevelValidator::checkLevel(XmlNode* root, Layers* layers) {
@@ -40,7 +52,7 @@ std::string LevelValidator::checkLevel(XmlNode* root, Layers* layers) {
 std::string LevelValidator::checkNumber(XmlNode* node, const char* attr, long limit) {
   const std::string* text = node->attr(attr);
   if (!text) return "";
-  const long value = std::atol(text->c_str());
+  const long value = toLong(*text);
   if (value >= -limit && value <= limit) return "";
   return where(node) + " \"" + attr + "\" is out of range";
 }

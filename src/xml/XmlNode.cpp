@@ -114,8 +114,10 @@ XmlNode* XmlNode::findNodePathAttr(const std::string& path, const std::string& a
 }
 
 const std::string* XmlNode::attr(std::string_view name) const {
+  // Names of an element mostly differ in length or first letter: those are
+  // told apart without a call.
   for (const auto& [key, value] : attrs_) {
-    if (key == name) return &value;
+    if (key.size() == name.size() && (name.empty() || key[0] == name[0]) && key == name) return &value;
   }
   return nullptr;
 }

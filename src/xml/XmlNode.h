@@ -24,7 +24,7 @@ class XmlNode {
   XmlNode& operator=(const XmlNode&) = delete;
 
   const std::string& name() const { return name_; }
-  void name(const std::string& n) { name_ = n; }
+  void name(std::string_view n) { name_.assign(n.data(), n.size()); }
   const std::string& content() const { return content_; }
   void content(const std::string& c) { content_ = c; }
   void appendContent(const char* data, size_t length) { content_.append(data, length); }

@@ -25,7 +25,7 @@ XmlNode* XmlParser::openNode(std::string_view name, size_t attributes) {
   }
   current_ = node;
   stack_.push_back(node);
-  node->name(std::string(name));
+  node->name(name);
   node->attrs()->reserve(attributes);
   return node;
 }

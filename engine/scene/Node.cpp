@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/action/Action.h"
 #include "engine/base/PendingWork.h"
@@ -26,11 +27,25 @@ uint8_t mulOpacity(uint8_t a, uint8_t b) { return static_cast<uint8_t>(a * b / 2
 
 }  // namespace
 
-// The flag exists from the start, so a handle to a live node may be taken on
+// The slot exists from the start, so a handle to a live node may be taken on
 // any thread (a post from a worker) without racing its lazy creation.
-Node::Node() { aliveFlag(); }
+Node::Node() { takeLiveSlot(); }
 
 Node* Node::create() { return makeNode<Node>(); }
+
+const std::string& Node::noName() {
+  static const std::string none;
+  return none;
+}
+
+void Node::setName(std::string n) {
+  if (n.empty())
+    name_.reset();
+  else if (name_)
+    *name_ = std::move(n);
+  else
+    name_ = std::make_unique<std::string>(std::move(n));
+}
 
 Node::~Node() {
   treeChanged();
@@ -183,7 +198,7 @@ Node* Node::childByTag(int tag) const {
 Node* Node::childByName(const std::string& n) const {
   Node* best = nullptr;
   for (Node* c : children_)
-    if (c->name_ == n && (!best || c->arrival_ < best->arrival_)) best = c;
+    if (c->name() == n && (!best || c->arrival_ < best->arrival_)) best = c;
   return best;
 }
 
@@ -255,8 +270,20 @@ void Node::cleanup() {
 
 // --- timers ----------------------------------------------------------------
 
-void Node::schedule(const std::string& key, TimerFn fn, float interval) {
+uint32_t Node::timerKey(const std::string& name, bool add) {
+  // Kept for the whole run: nodes may still unschedule while statics end.
+  static auto* numbers = new std::unordered_map<std::string, uint32_t>;
+  auto it = numbers->find(name);
+  if (it != numbers->end()) return it->second;
+  if (!add) return 0;
+  const uint32_t next = static_cast<uint32_t>(numbers->size()) + 1;
+  numbers->emplace(name, next);
+  return next;
+}
+
+void Node::schedule(const std::string& name, TimerFn fn, float interval) {
   if (!fn) return;
+  const uint32_t key = timerKey(name, true);
   interval = std::max(0.0f, interval);
   for (size_t i = 0; i < timers_.size(); ++i) {
     if (timers_[i].dead || timers_[i].key != key) continue;
@@ -271,10 +298,12 @@ void Node::schedule(const std::string& key, TimerFn fn, float interval) {
     timers_[i].elapsed = 0;
     return;  // `old` dies here, after the list is consistent
   }
-  timers_.push_back(Timer{key, std::move(fn), interval, 0, false});
+  timers_.push_back(Timer{std::move(fn), interval, 0, key, false});
 }
 
-void Node::unschedule(const std::string& key) {
+void Node::unschedule(const std::string& name) {
+  const uint32_t key = timerKey(name, false);
+  if (!key) return;
   for (size_t i = 0; i < timers_.size(); ++i) {
     if (timers_[i].dead || timers_[i].key != key) continue;
     timers_[i].dead = true;
@@ -296,7 +325,9 @@ void Node::unscheduleAll() {
   gone.swap(timers_);
 }
 
-bool Node::isScheduled(const std::string& key) const {
+bool Node::isScheduled(const std::string& name) const {
+  const uint32_t key = timerKey(name, false);
+  if (!key) return false;
   for (const Timer& t : timers_)
     if (!t.dead && t.key == key) return true;
   return false;

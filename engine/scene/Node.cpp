@@ -207,14 +207,33 @@ Node* Node::childByName(const std::string& n) const {
 namespace {
 
 // A retained snapshot, so hooks may add or remove children while we walk.
-struct ChildSnapshot {
-  explicit ChildSnapshot(const std::vector<Node*>& c) : nodes(c) {
-    for (Node* n : nodes) n->retain();
+// Walks nest, so the snapshots share one stack instead of a list each; it
+// may move while a nested walk grows it, hence the indices.
+class ChildSnapshot {
+ public:
+  explicit ChildSnapshot(const std::vector<Node*>& c) : begin_(stack().size()) {
+    std::vector<Node*>& s = stack();
+    s.insert(s.end(), c.begin(), c.end());
+    end_ = s.size();
+    for (size_t i = begin_; i < end_; ++i) s[i]->retain();
   }
   ~ChildSnapshot() {
-    for (Node* n : nodes) n->release();
+    // A release may end a node whose own teardown walks; it stacks above us.
+    for (size_t i = begin_; i < end_; ++i) stack()[i]->release();
+    stack().resize(begin_);
   }
-  std::vector<Node*> nodes;
+  ChildSnapshot(const ChildSnapshot&) = delete;
+  ChildSnapshot& operator=(const ChildSnapshot&) = delete;
+  size_t size() const { return end_ - begin_; }
+  Node* operator[](size_t i) const { return stack()[begin_ + i]; }
+
+ private:
+  static std::vector<Node*>& stack() {
+    thread_local std::vector<Node*> nodes;
+    return nodes;
+  }
+  size_t begin_;
+  size_t end_;
 };
 
 }  // namespace
@@ -224,20 +243,26 @@ void Node::onEnter() {
   treeChanged();
   sortChildren();
   ChildSnapshot snap(children_);
-  for (Node* c : snap.nodes)
+  for (size_t i = 0; i < snap.size(); ++i) {
+    Node* c = snap[i];
     if (c->parent_ == this && !c->running_) c->onEnter();
+  }
 }
 
 void Node::onEnterDone() {
   ChildSnapshot snap(children_);
-  for (Node* c : snap.nodes)
+  for (size_t i = 0; i < snap.size(); ++i) {
+    Node* c = snap[i];
     if (c->parent_ == this && c->running_) c->onEnterDone();
+  }
 }
 
 void Node::onExit() {
   ChildSnapshot snap(children_);
-  for (Node* c : snap.nodes)
+  for (size_t i = 0; i < snap.size(); ++i) {
+    Node* c = snap[i];
     if (c->parent_ == this && c->running_) c->onExit();
+  }
   running_ = false;
 }
 
@@ -262,8 +287,10 @@ void Node::cleanup() {
   PendingWork::cancelFor(static_cast<const Ref*>(this));
   {
     ChildSnapshot snap(children_);
-    for (Node* c : snap.nodes)
+    for (size_t i = 0; i < snap.size(); ++i) {
+      Node* c = snap[i];
       if (c->parent_ == this) c->cleanup();
+    }
   }
   release();
 }

@@ -8,7 +8,6 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/ActionList.h"
-#include "engine/scene/NodeArena.h"
 
 namespace engine {
 
@@ -24,8 +23,6 @@ class Node : public Ref {
  public:
   static Node* create();  // autoreleased, or null
   ~Node() override;
-  static void* operator new(size_t bytes) { return NodeArena::allocate(bytes); }
-  static void operator delete(void* p, size_t bytes) { NodeArena::release(p, bytes); }
 
   // Runs after construction from every `create`; false means "do not use".
   virtual bool init() { return true; }

@@ -1,8 +1,8 @@
-// Nodes live in the engine's own regions; a dead node must still read as
+// Objects live in the engine's own regions; a dead node must still read as
 // dead memory to the address checker, and places are reused size by size.
 #include <gtest/gtest.h>
 
-#include "engine/scene/NodeArena.h"
+#include "engine/base/RefArena.h"
 #include "engine/scene/Sprite.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -18,26 +18,26 @@
 
 namespace {
 
-using engine::NodeArena;
+using engine::RefArena;
 
-TEST(NodeArena, PlacesAreReusedWithinTheirSizeAndBigOnesGoToTheHeap) {
-  void* a = NodeArena::allocate(100);
-  void* b = NodeArena::allocate(100);
+TEST(RefArena, PlacesAreReusedWithinTheirSizeAndBigOnesGoToTheHeap) {
+  void* a = RefArena::allocate(100);
+  void* b = RefArena::allocate(100);
   EXPECT_NE(a, b);
   EXPECT_EQ(reinterpret_cast<uintptr_t>(a) % 16, 0u);
-  NodeArena::release(a, 100);
-  void* other = NodeArena::allocate(300);
+  RefArena::release(a, 100);
+  void* other = RefArena::allocate(300);
   EXPECT_NE(other, a);
-  EXPECT_EQ(NodeArena::allocate(97), a) << "the same size class takes the place back";
-  void* big = NodeArena::allocate(NodeArena::kMaxBytes + 1);
+  EXPECT_EQ(RefArena::allocate(97), a) << "the same size class takes the place back";
+  void* big = RefArena::allocate(RefArena::kMaxBytes + 1);
   ASSERT_NE(big, nullptr);
-  NodeArena::release(big, NodeArena::kMaxBytes + 1);
-  for (void* p : {a, b}) NodeArena::release(p, 100);
-  NodeArena::release(other, 300);
+  RefArena::release(big, RefArena::kMaxBytes + 1);
+  for (void* p : {a, b}) RefArena::release(p, 100);
+  RefArena::release(other, 300);
 }
 
 #ifdef ARENA_TEST_ASAN
-TEST(NodeArena, ADeadNodeIsPoisoned) {
+TEST(RefArena, ADeadNodeIsPoisoned) {
   engine::Node* n = engine::Node::create();
   n->retain();
   engine::ReleasePool::get().drain();

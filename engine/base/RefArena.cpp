@@ -1,4 +1,4 @@
-#include "engine/scene/NodeArena.h"
+#include "engine/base/RefArena.h"
 
 #include <sys/mman.h>
 
@@ -7,7 +7,7 @@
 #include <new>
 #include <vector>
 
-// Under AddressSanitizer free places are poisoned, so touching a dead node
+// Under AddressSanitizer free places are poisoned, so touching a dead object
 // is still caught although its memory stays with us.
 #if defined(__SANITIZE_ADDRESS__)
 #define KESTRUNE_ASAN 1
@@ -30,13 +30,13 @@ namespace engine {
 namespace {
 
 constexpr size_t kRegionBytes = 2u << 20;
-constexpr size_t kClasses = NodeArena::kMaxBytes / NodeArena::kStep;
+constexpr size_t kClasses = RefArena::kMaxBytes / RefArena::kStep;
 
 struct FreePlace {
   FreePlace* next;
 };
 
-// Every region ever made, never freed: a node may outlive every static and
+// Every region ever made, never freed: an object may outlive every static and
 // the thread that made it, and leak checkers must still see its pointers.
 void keepRegion(void* region) {
   static auto* regions = new std::vector<void*>;
@@ -56,7 +56,7 @@ ThreadArena& arena() {
   return a;
 }
 
-size_t classOf(size_t bytes) { return (bytes + NodeArena::kStep - 1) / NodeArena::kStep - 1; }
+size_t classOf(size_t bytes) { return (bytes + RefArena::kStep - 1) / RefArena::kStep - 1; }
 
 bool newRegion(ThreadArena& a) {
   void* region = ::operator new(kRegionBytes, std::align_val_t(kRegionBytes), std::nothrow);
@@ -71,7 +71,7 @@ bool newRegion(ThreadArena& a) {
 
 }  // namespace
 
-void* NodeArena::allocate(size_t bytes) {
+void* RefArena::allocate(size_t bytes) {
   if (bytes == 0 || bytes > kMaxBytes) return ::operator new(bytes);
   ThreadArena& a = arena();
   const size_t c = classOf(bytes);
@@ -88,7 +88,7 @@ void* NodeArena::allocate(size_t bytes) {
   return p;
 }
 
-void NodeArena::release(void* p, size_t bytes) {
+void RefArena::release(void* p, size_t bytes) {
   if (!p) return;
   if (bytes == 0 || bytes > kMaxBytes) {
     ::operator delete(p);

@@ -243,6 +243,7 @@ void Node::onEnter() {
   running_ = true;
   treeChanged();
   sortChildren();
+  if (children_.empty()) return;  // most nodes are leaves
   ChildSnapshot snap(children_);
   for (size_t i = 0; i < snap.size(); ++i) {
     Node* c = snap[i];
@@ -251,6 +252,7 @@ void Node::onEnter() {
 }
 
 void Node::onEnterDone() {
+  if (children_.empty()) return;
   ChildSnapshot snap(children_);
   for (size_t i = 0; i < snap.size(); ++i) {
     Node* c = snap[i];
@@ -259,10 +261,12 @@ void Node::onEnterDone() {
 }
 
 void Node::onExit() {
-  ChildSnapshot snap(children_);
-  for (size_t i = 0; i < snap.size(); ++i) {
-    Node* c = snap[i];
-    if (c->parent_ == this && c->running_) c->onExit();
+  if (!children_.empty()) {
+    ChildSnapshot snap(children_);
+    for (size_t i = 0; i < snap.size(); ++i) {
+      Node* c = snap[i];
+      if (c->parent_ == this && c->running_) c->onExit();
+    }
   }
   running_ = false;
 }
@@ -349,7 +353,7 @@ void Node::unscheduleAll() {
     for (Timer& t : timers_) t.dead = true;
     return;
   }
-  std::vector<Timer> gone;
+  std::vector<Timer, ArenaAllocator<Timer>> gone;
   gone.swap(timers_);
 }
 
@@ -471,7 +475,7 @@ void Node::stepTimersAndActions(float dt) {
 
   steppingNodes().pop_back();
   if (!isStepping(this)) {
-    std::vector<Timer> gone;
+    std::vector<Timer, ArenaAllocator<Timer>> gone;
     for (size_t i = 0; i < timers_.size();) {
       if (timers_[i].dead) {
         gone.push_back(std::move(timers_[i]));

@@ -6,6 +6,10 @@
 
 #include "core/Utility.h"
 
+namespace engine {
+class SpriteFrame;
+}
+
 namespace quorvane {
 
 // The state of one part in one frame. Read from the file with anchor and
@@ -49,6 +53,14 @@ class AEElement {
   // stored frame so that playback can index frames directly.
   void addAEFrame(int frameNumber, AEFrame* frame);
 
+  // The part's image frame as last looked up, and in which lookup batch
+  // (SpriteAEElement's FrameLookupBatch); batch 0 means none.
+  struct FoundFrame {
+    unsigned batch = 0;
+    engine::SpriteFrame* frame = nullptr;
+  };
+  FoundFrame& foundFrame() const { return found_; }
+
  private:
   explicit AEElement(std::string imgName) : imgName_(std::move(imgName)) {}
 
@@ -57,6 +69,7 @@ class AEElement {
   std::vector<AEFrame*> frames_;
   int zOrder_ = 0;
   bool framesUpdate_ = false;
+  mutable FoundFrame found_;
 };
 
 class AEAnime {

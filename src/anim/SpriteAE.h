@@ -62,7 +62,8 @@ class SpriteAE : public engine::Sprite {
   void tick(float dt);
 
  protected:
-  SpriteAE() = default;
+  // User-provided, so that `new SpriteAE()` does not zero the node first.
+  SpriteAE() {}
   friend struct engine::NodeFactory;
 
  private:

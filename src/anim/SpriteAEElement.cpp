@@ -15,7 +15,31 @@ uint8_t lowByteOpacity(int opacity, float factor) {
   return static_cast<uint8_t>(static_cast<int64_t>(value) & 0xFF);
 }
 
+unsigned gOpenBatch = 0;
+unsigned gLastBatch = 0;
+int gBatchDepth = 0;
+
+engine::SpriteFrame* partFrame(const AEElement& element) {
+  AEElement::FoundFrame& found = element.foundFrame();
+  if (gOpenBatch != 0 && found.batch == gOpenBatch) return found.frame;
+  engine::SpriteFrame* frame = engine::SpriteFrameCache::get().find(element.imgName());
+  found = {gOpenBatch, frame};
+  return frame;
+}
+
 }  // namespace
+
+FrameLookupBatch::FrameLookupBatch() {
+  if (gBatchDepth++ > 0) return;
+  gOpenBatch = ++gLastBatch;
+  if (gOpenBatch == 0) gOpenBatch = ++gLastBatch;  // 0 means no batch
+}
+
+FrameLookupBatch::~FrameLookupBatch() {
+  if (--gBatchDepth == 0) gOpenBatch = 0;
+}
+
+unsigned FrameLookupBatch::current() { return gOpenBatch; }
 
 SpriteAEElement* SpriteAEElement::createAE(AEElement* element) {
   return engine::makeNode<SpriteAEElement>(&SpriteAEElement::initAE, element);
@@ -25,7 +49,7 @@ SpriteAEElement::~SpriteAEElement() = default;
 
 bool SpriteAEElement::initAE(AEElement* element) {
   if (!element || !init()) return false;
-  engine::SpriteFrame* frame = engine::SpriteFrameCache::get().find(element->imgName());
+  engine::SpriteFrame* frame = partFrame(*element);
   if (!frame || !initWithFrame(frame)) return false;
   frames_ = element->frames();
   childSprites_ = engine::RefArray::create();

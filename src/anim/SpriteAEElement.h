@@ -7,6 +7,20 @@
 
 namespace quorvane {
 
+// While one is open, each part of a document looks its image frame up in the
+// sprite-frame cache once, however many sprites are built from it. Open one
+// only around work that leaves that cache alone, such as building a level's
+// actors once their sheet is added. Batches nest; the outermost one counts.
+class FrameLookupBatch {
+ public:
+  FrameLookupBatch();
+  ~FrameLookupBatch();
+  FrameLookupBatch(const FrameLookupBatch&) = delete;
+  FrameLookupBatch& operator=(const FrameLookupBatch&) = delete;
+  // The open batch, or 0.
+  static unsigned current();
+};
+
 // The sprite of one image part, with the sprites of its child parts nested
 // inside it. It reads its key frames from the shared document.
 class SpriteAEElement : public engine::Sprite {
@@ -32,7 +46,9 @@ class SpriteAEElement : public engine::Sprite {
   engine::RefArray* childSprites() const { return childSprites_.get(); }
 
  private:
-  SpriteAEElement() = default;
+  // User-provided: `new T()` would zero the whole node before building it,
+  // and a level builds hundreds of parts.
+  SpriteAEElement() {}
   friend struct engine::NodeFactory;
   void convertFrame(AEFrame& frame, float parentHeight) const;
   SpriteAEElement* childAt(size_t i) const;

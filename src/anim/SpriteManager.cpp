@@ -6,7 +6,15 @@ namespace quorvane {
 
 SpriteManager::~SpriteManager() = default;
 
-void SpriteManager::clear() { animes_.clear(); }
+unsigned SpriteManager::nextRevision() {
+  static unsigned last = 0;
+  return ++last;
+}
+
+void SpriteManager::clear() {
+  animes_.clear();
+  revision_ = nextRevision();
+}
 
 bool SpriteManager::loadAEAnime(SizeF size, const char* fileName, int countLoop, bool reduce,
                                 float duration) {
@@ -15,6 +23,7 @@ bool SpriteManager::loadAEAnime(SizeF size, const char* fileName, int countLoop,
   std::unique_ptr<AEAnime> anime(AEAnime::createAE(size, fileName, countLoop, reduce, duration));
   if (!anime) return false;
   animes_.emplace(fileName, std::move(anime));
+  revision_ = nextRevision();
   return true;
 }
 

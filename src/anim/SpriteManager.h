@@ -30,9 +30,15 @@ class SpriteManager {
 
   size_t count() const { return animes_.size(); }
   void clear();
+  // Changes whenever a document is added or the cache is cleared, and no two
+  // caches share one: what was read from a cache holds while its revision
+  // stands.
+  unsigned revision() const { return revision_; }
 
  private:
   std::map<std::string, std::unique_ptr<AEAnime>, std::less<>> animes_;
+  static unsigned nextRevision();
+  unsigned revision_ = nextRevision();
 };
 
 }  // namespace quorvane

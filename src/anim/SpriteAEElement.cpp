@@ -52,17 +52,37 @@ bool SpriteAEElement::initAE(AEElement* element) {
   engine::SpriteFrame* frame = partFrame(*element);
   if (!frame || !initWithFrame(frame)) return false;
   frames_ = element->frames();
-  childSprites_ = engine::RefArray::create();
   const std::vector<AEElement*>* children = element->elements();
-  if (!children) return true;
+  if (!children || children->empty()) return true;
+  childSprites_ = engine::RefArray::create();
   for (size_t i = children->size(); i-- > 0;) {
-    AEElement* childElement = (*children)[i];
-    SpriteAEElement* child = createAE(childElement);
+    SpriteAEElement* child = createAE((*children)[i]);
     if (!child) return false;
     childSprites_->add(child);
-    add(child, childElement->zOrder());
   }
+  addInDrawingOrder(*children);
   return true;
+}
+
+void SpriteAEElement::addInDrawingOrder(const std::vector<AEElement*>& children) {
+  // The child sprites were built from the back of the list. A read document
+  // lists children in strictly rising z (each z is the parent's place in the
+  // file minus the child's), so added from the last sprite built to the
+  // first they arrive in drawing order and the node never sorts them. Any
+  // other list is added in build order, so that ties keep their arrival.
+  const size_t n = children.size();
+  bool rising = true;
+  for (size_t i = 1; i < n && rising; ++i) rising = children[i]->zOrder() > children[i - 1]->zOrder();
+  if (rising) {
+    for (size_t i = n; i-- > 0;) add(childAt(i), children[n - 1 - i]->zOrder());
+  } else {
+    for (size_t i = 0; i < n; ++i) add(childAt(i), children[n - 1 - i]->zOrder());
+  }
+}
+
+engine::RefArray* SpriteAEElement::childSprites() const {
+  if (!childSprites_) childSprites_ = engine::RefArray::create();
+  return childSprites_.get();
 }
 
 SpriteAEElement* SpriteAEElement::childAt(size_t i) const {
@@ -88,7 +108,7 @@ bool SpriteAEElement::applyFrame(int n) {
     setOpacity(lowByteOpacity(frame.opacity, opacityParent_));
     setRotation(frame.rotation);
   }
-  for (size_t i = childSprites_->count(); i-- > 0;) childAt(i)->applyFrame(n);
+  for (size_t i = childPartCount(); i-- > 0;) childAt(i)->applyFrame(n);
   return own;
 }
 
@@ -104,12 +124,12 @@ void SpriteAEElement::updateFrames() {
   if (frames_) {
     for (size_t i = frames_->size(); i-- > 0;) convertFrame(*(*frames_)[i], parentHeight);
   }
-  for (size_t i = childSprites_->count(); i-- > 0;) childAt(i)->updateFrames();
+  for (size_t i = childPartCount(); i-- > 0;) childAt(i)->updateFrames();
 }
 
 void SpriteAEElement::opacityParent(float factor) {
   opacityParent_ = factor;
-  for (size_t i = 0; i < childSprites_->count(); ++i) childAt(i)->opacityParent(factor);
+  for (size_t i = 0; i < childPartCount(); ++i) childAt(i)->opacityParent(factor);
 }
 
 }  // namespace quorvane

@@ -43,7 +43,8 @@ class SpriteAEElement : public engine::Sprite {
   // Also passed on to every child part.
   void opacityParent(float factor);
 
-  engine::RefArray* childSprites() const { return childSprites_.get(); }
+  // Never null. Most parts have no children: theirs is made when asked for.
+  engine::RefArray* childSprites() const;
 
  private:
   // User-provided: `new T()` would zero the whole node before building it,
@@ -52,9 +53,12 @@ class SpriteAEElement : public engine::Sprite {
   friend struct engine::NodeFactory;
   void convertFrame(AEFrame& frame, float parentHeight) const;
   SpriteAEElement* childAt(size_t i) const;
+  void addInDrawingOrder(const std::vector<AEElement*>& children);
 
   float opacityParent_ = 1.0f;
-  engine::RefPtr<engine::RefArray> childSprites_;
+  size_t childPartCount() const { return childSprites_ ? childSprites_->count() : 0; }
+
+  mutable engine::RefPtr<engine::RefArray> childSprites_;  // null while empty
   std::vector<AEFrame*>* frames_ = nullptr;   // the document's, not owned
 };
 

@@ -40,6 +40,7 @@ bool SpriteAE::initAE(AEAnime* anime, float duration) {
       part->updateFrames();
     }
   }
+  for (engine::Ref* part : *elementSprites_) static_cast<SpriteAEElement*>(part)->listParts(parts_);
   setDuration(duration);
   setFrame(0);
   schedule(kTickKey, [this](float dt) { tick(dt); }, kTickInterval);
@@ -73,7 +74,13 @@ void SpriteAE::setDuration(float duration) {
 
 bool SpriteAE::setFrame(int n) {
   if (!anime_ || !elementSprites_ || n < 0 || n > anime_->countFrame()) return false;
-  for (engine::Ref* part : *elementSprites_) static_cast<SpriteAEElement*>(part)->applyFrame(n);
+  // The same as applyFrame on each top-level part, without the walk down
+  // the part arrays: a child takes the frame number its parent passed on.
+  for (SpriteAEElement::Listed& part : parts_) {
+    int shown = part.parent < 0 ? n : parts_[static_cast<size_t>(part.parent)].shown;
+    part.sprite->applyOwnFrame(shown);
+    part.shown = shown;
+  }
   return true;
 }
 
@@ -125,7 +132,8 @@ void SpriteAE::tick(float dt) {
   int steps = 0;
   // A zero or broken duration would divide into infinity; it just holds still.
   if (frameTime_ > 0.0f && std::isfinite(frameTime_)) {
-    steps = static_cast<int>(std::fmin(elapsed_ / frameTime_, kMaxSteps));
+    const double due = elapsed_ / frameTime_;
+    steps = static_cast<int>(due < kMaxSteps ? due : kMaxSteps);
     if (steps > 0) elapsed_ -= static_cast<float>(steps) * frameTime_;
   }
   nextFrame(steps);

@@ -2,8 +2,10 @@
 // Plays an animation document as a node: one nested sprite per image part,
 // stepped on its own 60 Hz timer, reporting every cycle end to a listener.
 #include <cstdint>
+#include <vector>
 
 #include "anim/AEAnime.h"
+#include "anim/SpriteAEElement.h"
 #include "engine/base/RefArray.h"
 #include "engine/scene/Sprite.h"
 
@@ -75,6 +77,9 @@ class SpriteAE : public engine::Sprite {
   int loopCount_ = 0;
   int total_ = 0;
   engine::RefPtr<engine::RefArray> elementSprites_;
+  // Every part, flat, in the order a frame visits them; the arrays above
+  // keep them alive and are not changed once built.
+  std::vector<SpriteAEElement::Listed> parts_;
   Listener* listener_ = nullptr;                // owned
 };
 

@@ -94,12 +94,19 @@ int SpriteAEElement::countFrame() const {
 }
 
 bool SpriteAEElement::applyFrame(int n) {
+  const bool own = applyOwnFrame(n);
+  for (size_t i = childPartCount(); i-- > 0;) childAt(i)->applyFrame(n);
+  return own;
+}
+
+bool SpriteAEElement::applyOwnFrame(int& n) {
+  const int count = countFrame();
   bool own = true;
-  if (n < 0 || n >= countFrame()) {
+  if (n < 0 || n >= count) {
     n = 0;
     own = false;
   }
-  if (countFrame() > 0) {
+  if (count > 0) {
     const AEFrame& frame = *(*frames_)[n];
     setAnchor(frame.anchor);
     setPosition(frame.position);
@@ -108,8 +115,17 @@ bool SpriteAEElement::applyFrame(int n) {
     setOpacity(lowByteOpacity(frame.opacity, opacityParent_));
     setRotation(frame.rotation);
   }
-  for (size_t i = childPartCount(); i-- > 0;) childAt(i)->applyFrame(n);
   return own;
+}
+
+void SpriteAEElement::listParts(std::vector<Listed>& out) {
+  const int self = static_cast<int>(out.size());
+  out.push_back({this, -1, 0});
+  for (size_t i = childPartCount(); i-- > 0;) {
+    const size_t first = out.size();
+    childAt(i)->listParts(out);
+    out[first].parent = self;
+  }
 }
 
 void SpriteAEElement::convertFrame(AEFrame& frame, float parentHeight) const {

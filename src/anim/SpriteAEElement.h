@@ -23,7 +23,9 @@ class FrameLookupBatch {
 
 // The sprite of one image part, with the sprites of its child parts nested
 // inside it. It reads its key frames from the shared document.
-class SpriteAEElement : public engine::Sprite {
+// Final: nothing derives from it, so a frame sets its transform without
+// looking up the virtual setters.
+class SpriteAEElement final : public engine::Sprite {
  public:
   // Null when the part's frame (or a child part's) is not in the
   // sprite-frame cache.
@@ -45,6 +47,21 @@ class SpriteAEElement : public engine::Sprite {
 
   // Never null. Most parts have no children: theirs is made when asked for.
   engine::RefArray* childSprites() const;
+
+  // What applyFrame does to this part alone: shows key frame n (frame 0 when
+  // the part is shorter, setting n to 0 for the children) and answers
+  // whether the part has frame n.
+  bool applyOwnFrame(int& n);
+  // A part in a flat list of an animation's parts: its parent's index in
+  // the list (-1 at the top) and the frame number it last took.
+  struct Listed {
+    SpriteAEElement* sprite;
+    int parent;
+    int shown;
+  };
+  // Appends this part's sprites in the order applyFrame visits them (the
+  // part, then each child's in turn from the last child to the first).
+  void listParts(std::vector<Listed>& out);
 
  private:
   // User-provided: `new T()` would zero the whole node before building it,

@@ -96,6 +96,29 @@ TEST_F(SpriteAEBuild, PartShorterThanTheDocumentShowsItsFrameZero) {
   EXPECT_TRUE(body->applyFrame(1));
 }
 
+TEST_F(SpriteAEBuild, AShortPartHandsFrameZeroToItsChildren) {
+  // The stage part (tail, top level) runs three frames; body has only
+  // frame 0, so its child head shows frame 0 too, though it has frame 2.
+  const std::string text = lines({"body.psd\thead.psd\ttail.psd", "2\t0\t-1",
+                                  key(0, 2), key(1, 2), key(2, 2, 0, 0, 7),
+                                  key(0, 0, 0, 0, 3),
+                                  key(0, 1, 0, 0, 10), key(1, 1, 0, 0, 11), key(2, 1, 0, 0, 12)});
+  SpriteAE* sprite = play(text, 1, false, 1.0f);
+  ASSERT_NE(sprite, nullptr);
+  SpriteAEElement* tail = part(sprite);
+  ASSERT_EQ(tail->childSprites()->count(), 1u);
+  auto* body = static_cast<SpriteAEElement*>(tail->childSprites()->at(0));
+  ASSERT_EQ(body->childSprites()->count(), 1u);
+  auto* head = static_cast<SpriteAEElement*>(body->childSprites()->at(0));
+  ASSERT_TRUE(sprite->setFrame(2));
+  EXPECT_EQ(tail->position().x, 7);
+  EXPECT_EQ(body->position().x, 3);
+  EXPECT_EQ(head->position().x, 10) << "frame 0, as its parent passed on";
+  // Asked directly, the head has its own frame 2.
+  EXPECT_TRUE(head->applyFrame(2));
+  EXPECT_EQ(head->position().x, 12);
+}
+
 TEST_F(SpriteAEBuild, PartWithAFrameMissingFromTheCacheBuildsNoSprite) {
   struct Case { const char* what; std::string text; };
   const Case cases[] = {

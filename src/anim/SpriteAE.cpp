@@ -13,15 +13,21 @@ constexpr const char* kTickKey = "SpriteAE.tick";
 // A step is never split, so a huge late tick only has to stay a valid int.
 constexpr double kMaxSteps = 1 << 24;
 
+size_t countParts(const std::vector<AEElement*>& elements) {
+  size_t n = elements.size();
+  for (const AEElement* element : elements) {
+    if (element->elements()) n += countParts(*element->elements());
+  }
+  return n;
+}
+
 }  // namespace
 
 SpriteAE* SpriteAE::createAE(AEAnime* anime, float duration) {
   return engine::makeNode<SpriteAE>(&SpriteAE::initAE, anime, duration);
 }
 
-SpriteAE::~SpriteAE() {
-  delete listener_;
-}
+SpriteAE::~SpriteAE() = default;
 
 bool SpriteAE::initAE(AEAnime* anime, float duration) {
   if (!anime || elementSprites_) return false;
@@ -40,6 +46,7 @@ bool SpriteAE::initAE(AEAnime* anime, float duration) {
       part->updateFrames();
     }
   }
+  parts_.reserve(countParts(anime->elements()));
   for (engine::Ref* part : *elementSprites_) static_cast<SpriteAEElement*>(part)->listParts(parts_);
   setDuration(duration);
   setFrame(0);
@@ -112,8 +119,8 @@ void SpriteAE::nextFrame(int steps) {
 int SpriteAE::countLoop() const { return anime_ ? anime_->countLoop() : 0; }
 
 void SpriteAE::setListener(engine::Node* target, CallBackND callback) {
-  delete listener_;
-  listener_ = (target && callback) ? new Listener(target, callback) : nullptr;
+  listener_.reset();
+  if (target && callback) listener_.emplace(target, callback);
 }
 
 void SpriteAE::onEvent(void* data) {

@@ -2,16 +2,17 @@
 // Plays an animation document as a node: one nested sprite per image part,
 // stepped on its own 60 Hz timer, reporting every cycle end to a listener.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "anim/AEAnime.h"
 #include "anim/SpriteAEElement.h"
+#include "core/Listener.h"
 #include "engine/base/RefArray.h"
 #include "engine/scene/Sprite.h"
 
 namespace quorvane {
 
-class Listener;
 
 class SpriteAE : public engine::Sprite {
  public:
@@ -80,7 +81,7 @@ class SpriteAE : public engine::Sprite {
   // Every part, flat, in the order a frame visits them; the arrays above
   // keep them alive and are not changed once built.
   std::vector<SpriteAEElement::Listed> parts_;
-  Listener* listener_ = nullptr;                // owned
+  std::optional<Listener> listener_;  // held in place: no allocation per sprite
 };
 
 }  // namespace quorvane

@@ -91,7 +91,6 @@ GameSprite* GameSprite::create(int typeId) { return engine::makeNode<GameSprite>
 GameSprite::~GameSprite() {
   path_.clear();
   stopSoundRun();
-  delete listener_;
 }
 
 bool GameSprite::init(int typeId) {
@@ -180,8 +179,8 @@ void GameSprite::setAvailable(bool a) {
 }
 
 void GameSprite::listener(engine::Node* target, quorvane::CallBackND callback) {
-  delete listener_;
-  listener_ = new quorvane::Listener(target, callback);
+  listener_.reset();
+  listener_.emplace(target, callback);
 }
 
 void GameSprite::notify(int code) {

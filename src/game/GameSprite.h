@@ -3,6 +3,7 @@
 // senses and power, its waypoints, the cell under it, its running sound,
 // speech bubbles, cover and availability. The play controller decides;
 // the actor reports cell changes (105) and finished animations (101).
+#include <optional>
 #include <vector>
 
 #include "anim/SpriteAE.h"
@@ -137,7 +138,7 @@ class GameSprite : public engine::Sprite {
   float halfHeight_ = 0;
   bool hidden_ = false;
   bool available_ = true;
-  quorvane::Listener* listener_ = nullptr;  // owned
+  std::optional<quorvane::Listener> listener_;  // held in place
   GameSprite* prey_ = nullptr;              // not owned
   GameSprite* enemy_ = nullptr;             // not owned
 };

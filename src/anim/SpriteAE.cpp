@@ -46,6 +46,7 @@ bool SpriteAE::initAE(AEAnime* anime, float duration) {
       part->updateFrames();
     }
   }
+  factorsSeen_ = SpriteAEElement::factorChanges();
   parts_.reserve(countParts(anime->elements()));
   for (engine::Ref* part : *elementSprites_) static_cast<SpriteAEElement*>(part)->listParts(parts_);
   setDuration(duration);
@@ -81,11 +82,17 @@ void SpriteAE::setDuration(float duration) {
 
 bool SpriteAE::setFrame(int n) {
   if (!anime_ || !elementSprites_ || n < 0 || n > anime_->countFrame()) return false;
-  // The same as applyFrame on each top-level part, without the walk down
-  // the part arrays: a child takes the frame number its parent passed on.
+  // The same as applyFrame on each top-level part, from the flat list: a
+  // child takes the frame number its parent passed on.
+  if (factorsSeen_ != SpriteAEElement::factorChanges()) {
+    for (SpriteAEElement::Listed& part : parts_) part.factor = part.sprite->opacityParent();
+    factorsSeen_ = SpriteAEElement::factorChanges();
+  }
   for (SpriteAEElement::Listed& part : parts_) {
     int shown = part.parent < 0 ? n : parts_[static_cast<size_t>(part.parent)].shown;
-    part.sprite->applyOwnFrame(shown);
+    const int count = static_cast<int>(part.frames->size());
+    if (shown < 0 || shown >= count) shown = 0;
+    if (count > 0) part.sprite->showKeyFrame(*(*part.frames)[static_cast<size_t>(shown)], part.factor);
     part.shown = shown;
   }
   return true;

@@ -81,6 +81,7 @@ class SpriteAE : public engine::Sprite {
   // Every part, flat, in the order a frame visits them; the arrays above
   // keep them alive and are not changed once built.
   std::vector<SpriteAEElement::Listed> parts_;
+  unsigned factorsSeen_ = 0;  // SpriteAEElement::factorChanges() as of the list's factors
   std::optional<Listener> listener_;  // held in place: no allocation per sprite
 };
 

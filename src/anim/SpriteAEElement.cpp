@@ -106,21 +106,23 @@ bool SpriteAEElement::applyOwnFrame(int& n) {
     n = 0;
     own = false;
   }
-  if (count > 0) {
-    const AEFrame& frame = *(*frames_)[n];
-    setAnchor(frame.anchor);
-    setPosition(frame.position);
-    setScaleX(frame.scale.x);
-    setScaleY(frame.scale.y);
-    setOpacity(lowByteOpacity(frame.opacity, opacityParent_));
-    setRotation(frame.rotation);
-  }
+  if (count > 0) showKeyFrame(*(*frames_)[n], opacityParent_);
   return own;
+}
+
+void SpriteAEElement::showKeyFrame(const AEFrame& frame, float factor) {
+  setAnchor(frame.anchor);
+  setPosition(frame.position);
+  setScaleX(frame.scale.x);
+  setScaleY(frame.scale.y);
+  setOpacity(lowByteOpacity(frame.opacity, factor));
+  setRotation(frame.rotation);
 }
 
 void SpriteAEElement::listParts(std::vector<Listed>& out) {
   const int self = static_cast<int>(out.size());
-  out.push_back({this, -1, 0});
+  static const std::vector<AEFrame*> kNoFrames;
+  out.push_back({this, frames_ ? frames_ : &kNoFrames, opacityParent_, -1, 0});
   for (size_t i = childPartCount(); i-- > 0;) {
     const size_t first = out.size();
     childAt(i)->listParts(out);
@@ -144,6 +146,7 @@ void SpriteAEElement::updateFrames() {
 }
 
 void SpriteAEElement::opacityParent(float factor) {
+  ++factorChanges_;
   opacityParent_ = factor;
   for (size_t i = 0; i < childPartCount(); ++i) childAt(i)->opacityParent(factor);
 }

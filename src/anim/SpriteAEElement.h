@@ -52,16 +52,26 @@ class SpriteAEElement final : public engine::Sprite {
   // the part is shorter, setting n to 0 for the children) and answers
   // whether the part has frame n.
   bool applyOwnFrame(int& n);
-  // A part in a flat list of an animation's parts: its parent's index in
-  // the list (-1 at the top) and the frame number it last took.
+
+  // A part in a flat list of an animation's parts, with what a frame reads
+  // of it: its key frames, its opacity factor as of the factor count
+  // `SpriteAE` last saw, its parent's index in the list (-1 at the top) and
+  // the frame number it last took.
   struct Listed {
     SpriteAEElement* sprite;
+    const std::vector<AEFrame*>* frames;
+    float factor;
     int parent;
     int shown;
   };
   // Appends this part's sprites in the order applyFrame visits them (the
   // part, then each child's in turn from the last child to the first).
   void listParts(std::vector<Listed>& out);
+  // Counts every opacity factor change of any part: while it stands, the
+  // factors in a list are current.
+  static unsigned factorChanges() { return factorChanges_; }
+  // The write applyOwnFrame makes for one key frame, with a factor given.
+  void showKeyFrame(const AEFrame& frame, float factor);
 
  private:
   // User-provided: `new T()` would zero the whole node before building it,
@@ -72,6 +82,7 @@ class SpriteAEElement final : public engine::Sprite {
   SpriteAEElement* childAt(size_t i) const;
   void addInDrawingOrder(const std::vector<AEElement*>& children);
 
+  static inline unsigned factorChanges_ = 0;
   float opacityParent_ = 1.0f;
   size_t childPartCount() const { return childSprites_ ? childSprites_->count() : 0; }
 

@@ -178,6 +178,11 @@ TEST_F(SpriteAEBuild, OpacityFactorReachesEveryPartAtTheNextFrame) {
   step();
   EXPECT_EQ(body->opacity(), 100);
   EXPECT_EQ(head->opacity(), 100);
+  // A factor given to one part alone shows at the sprite's next frame too.
+  head->opacityParent(0.5f);
+  ASSERT_TRUE(sprite->setFrame(0));
+  EXPECT_EQ(head->opacity(), 127);
+  EXPECT_EQ(body->opacity(), 100);
 }
 
 TEST_F(SpriteAEBuild, SetFrameBeyondTheDocumentChangesNothing) {

@@ -31,8 +31,9 @@ class Action : public Ref {
   virtual void prefetchPart(int depth) const { (void)depth; }
 
  protected:
-  Node* target_ = nullptr;  // not retained: the node owns its actions
+  // The tag first: it fills the room the base leaves before the pointer.
   int tag_ = -1;
+  Node* target_ = nullptr;  // not retained: the node owns its actions
 };
 
 // An action with a duration, driven through update(progress 0..1).

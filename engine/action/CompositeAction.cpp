@@ -2,6 +2,8 @@
 // Each keeps its own count of the time it handed to a part, so that the time
 // a part did not need carries over into the next one.
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 
 #include "engine/action/Action.h"
 
@@ -18,31 +20,26 @@ class Parts {
     size_t n = 0;
     for (Action* a : parts)
       if (a) ++n;
-    if (n > kInline) more_.reserve(n);
-    for (Action* a : parts) {
-      if (!a) continue;
-      if (n > kInline)
-        more_.emplace_back(a);
-      else
-        inline_[size_] = a;
-      ++size_;
-    }
-    data_ = n > kInline ? more_.data() : inline_;
+    if (n > kInline) more_ = std::make_unique<RefPtr<Action>[]>(n);
+    RefPtr<Action>* into = data();
+    for (Action* a : parts)
+      if (a) into[size_++] = a;
   }
   Parts(const Parts&) = delete;
   Parts& operator=(const Parts&) = delete;
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
-  const RefPtr<Action>& operator[](size_t i) const { return data_[i]; }
-  const RefPtr<Action>* begin() const { return data_; }
-  const RefPtr<Action>* end() const { return data_ + size_; }
+  const RefPtr<Action>& operator[](size_t i) const { return data()[i]; }
+  const RefPtr<Action>* begin() const { return data(); }
+  const RefPtr<Action>* end() const { return data() + size_; }
 
  private:
   static constexpr size_t kInline = 2;
+  RefPtr<Action>* data() { return more_ ? more_.get() : inline_; }
+  const RefPtr<Action>* data() const { return more_ ? more_.get() : inline_; }
   RefPtr<Action> inline_[kInline];
-  std::vector<RefPtr<Action>> more_;
-  RefPtr<Action>* data_ = inline_;
-  size_t size_ = 0;
+  std::unique_ptr<RefPtr<Action>[]> more_;
+  uint32_t size_ = 0;
 };
 
 // Holds its parts retained; null parts are dropped.
@@ -63,7 +60,8 @@ class Composite : public Action {
       part->prefetchPart(depth - 1);
   }
   virtual const Action* currentPart() const { return parts_.empty() ? nullptr : parts_[0].get(); }
-  Parts parts_;
+  // Subclasses' fields may use the room at its end.
+  [[no_unique_address]] Parts parts_;
 };
 
 class Sequence : public Composite {
@@ -114,9 +112,9 @@ class Sequence : public Composite {
   Action* clone() const override { return makeRef<Sequence>(cloneParts()); }
 
  private:
-  size_t index_ = 0;
-  bool currentStarted_ = false;
+  uint32_t index_ = 0;
   float given_ = 0;
+  bool currentStarted_ = false;
 };
 
 class Together : public Composite {

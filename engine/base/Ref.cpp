@@ -6,15 +6,48 @@
 
 namespace engine {
 
-Ref::~Ref() {
-  if (!alive_) return;  // no handle was ever taken: nothing can wait on us
-  *alive_ = false;
-  PendingWork::cancelFor(this);
+namespace {
+
+// Slots given back, taken again first.
+std::vector<uint32_t>& freeSlots() {
+  static std::vector<uint32_t> slots;
+  return slots;
 }
 
-const std::shared_ptr<bool>& Ref::aliveFlag() {
-  if (!alive_) alive_ = std::make_shared<bool>(true);
-  return alive_;
+}  // namespace
+
+std::vector<uint32_t>& LiveSlots::generations() {
+  // Slot 0 stands for "none".
+  static std::vector<uint32_t> table(1, 0);
+  return table;
+}
+
+uint32_t LiveSlots::take(uint32_t* generation) {
+  std::vector<uint32_t>& table = generations();
+  std::vector<uint32_t>& spare = freeSlots();
+  uint32_t slot;
+  if (!spare.empty()) {
+    slot = spare.back();
+    spare.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(table.size());
+    table.push_back(0);
+  }
+  *generation = table[slot];
+  return slot;
+}
+
+void LiveSlots::retire(uint32_t slot) {
+  // A slot whose generation reaches the last value is never used again, so
+  // no old handle can ever read a newcomer as its object.
+  constexpr uint32_t kWornOut = UINT32_MAX;
+  if (++generations()[slot] != kWornOut) freeSlots().push_back(slot);
+}
+
+Ref::~Ref() {
+  if (!slot_) return;  // no handle was ever taken: nothing can wait on us
+  LiveSlots::retire(slot_);
+  PendingWork::cancelFor(this);
 }
 
 void Ref::release() {

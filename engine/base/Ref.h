@@ -4,12 +4,26 @@
 // at the end of the frame.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace engine {
+
+// Liveness of objects that weak handles point at. Each handled object owns a
+// slot; the slot's generation moves on when the object dies, so a handle
+// holding the old generation reads dead. Main thread only.
+class LiveSlots {
+ public:
+  static uint32_t take(uint32_t* generation);
+  static void retire(uint32_t slot);
+  static bool alive(uint32_t slot, uint32_t generation) {
+    return slot != 0 && slot < generations().size() && generations()[slot] == generation;
+  }
+
+ private:
+  static std::vector<uint32_t>& generations();
+};
 
 class Ref {
  public:
@@ -23,14 +37,21 @@ class Ref {
   Ref* autorelease();
   int refCount() const { return refs_; }
 
-  // A flag that turns false when this object dies; weak handles share it.
-  // Main thread only, unless the flag already exists (nodes make theirs at
-  // construction, so a handle to a live node may be taken on any thread).
-  const std::shared_ptr<bool>& aliveFlag();
+ protected:
+  // Gives this object its liveness slot now. Main thread only; an object
+  // that has one may be handed to weak handles on any thread (nodes take
+  // theirs at construction for that reason).
+  void takeLiveSlot() {
+    if (!slot_) slot_ = LiveSlots::take(&generation_);
+  }
 
  private:
+  template <class T>
+  friend class WeakRef;
+
   int refs_ = 1;
-  std::shared_ptr<bool> alive_;
+  uint32_t slot_ = 0;  // 0: no handle was ever taken
+  uint32_t generation_ = 0;
 };
 
 // Objects whose pending release runs at the end of the current frame.
@@ -96,15 +117,19 @@ class WeakRef {
  public:
   WeakRef() = default;
   WeakRef(T* p) : p_(p) {  // NOLINT: implicit by design
-    if (p_) alive_ = p_->aliveFlag();
+    if (!p_) return;
+    Ref* r = p_;
+    r->takeLiveSlot();
+    slot_ = r->slot_;
+    generation_ = r->generation_;
   }
   // A handle to a derived object is a handle to its base.
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-  WeakRef(const WeakRef<U>& o) : p_(o.p_), alive_(o.alive_) {}  // NOLINT: implicit by design
-  T* get() const { return alive_ && *alive_ ? p_ : nullptr; }
+  WeakRef(const WeakRef<U>& o) : p_(o.p_), slot_(o.slot_), generation_(o.generation_) {}  // NOLINT: implicit by design
+  T* get() const { return p_ && LiveSlots::alive(slot_, generation_) ? p_ : nullptr; }
   bool expired() const { return get() == nullptr; }
   explicit operator bool() const { return get() != nullptr; }
-  void reset() { p_ = nullptr; alive_.reset(); }
+  void reset() { *this = WeakRef(); }
   // The address the handle was made from, alive or not, for telling owners
   // apart on any thread. Never dereferenced.
   const void* identity() const { return p_; }
@@ -113,7 +138,8 @@ class WeakRef {
   template <class U>
   friend class WeakRef;
   T* p_ = nullptr;
-  std::shared_ptr<bool> alive_;
+  uint32_t slot_ = 0;
+  uint32_t generation_ = 0;
 };
 
 }  // namespace engine

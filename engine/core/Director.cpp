@@ -16,6 +16,13 @@ namespace {
 constexpr Size kDefaultWindow{800, 480};
 constexpr float kDefaultFrameInterval = 1.0f / 60.0f;
 constexpr size_t kLookAhead = 4;
+// How many nodes ahead the step walk asks for a node, its lists, its first
+// action, that action's part and the part's own part.
+constexpr size_t kAheadNode = 20;
+constexpr size_t kAheadLists = 14;
+constexpr size_t kAheadAction = 9;
+constexpr size_t kAheadPart = 5;
+constexpr size_t kAheadInner = 2;
 
 // Pre-order walk in drawing order, retaining every node it collects.
 template <class Pred>
@@ -189,11 +196,13 @@ void Director::stepNodes(float dt) {
   for (size_t i = 0; i < count; ++i) {
     // Ask for a node some turns ahead, and for its timers and actions once
     // it is near: a big tree does not fit the cache.
-    if (i + 3 * kLookAhead < count && nodes[i + 3 * kLookAhead]) Node::prefetch(nodes[i + 3 * kLookAhead]);
-    if (i + 2 * kLookAhead < count && nodes[i + 2 * kLookAhead]) nodes[i + 2 * kLookAhead]->prefetchLists();
-    if (i + kLookAhead < count && nodes[i + kLookAhead]) nodes[i + kLookAhead]->prefetchFirstAction();
-    if (i + 3 < count && nodes[i + 3]) nodes[i + 3]->prefetchFirstActionPart(0);
-    if (i + 2 < count && nodes[i + 2]) nodes[i + 2]->prefetchFirstActionPart(1);
+    // Each hop reads what the one before asked for; a few nodes apart, so
+    // that it has arrived.
+    if (i + kAheadNode < count && nodes[i + kAheadNode]) Node::prefetch(nodes[i + kAheadNode]);
+    if (i + kAheadLists < count && nodes[i + kAheadLists]) nodes[i + kAheadLists]->prefetchLists();
+    if (i + kAheadAction < count && nodes[i + kAheadAction]) nodes[i + kAheadAction]->prefetchFirstAction();
+    if (i + kAheadPart < count && nodes[i + kAheadPart]) nodes[i + kAheadPart]->prefetchFirstActionPart(0);
+    if (i + kAheadInner < count && nodes[i + kAheadInner]) nodes[i + kAheadInner]->prefetchFirstActionPart(1);
     Node* n = nodes[i];
     if (n && n->running() && !n->paused()) n->stepTimersAndActions(dt);
   }

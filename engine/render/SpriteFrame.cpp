@@ -80,20 +80,22 @@ bool SpriteFrameCache::addSheet(const std::string& plistPath) {
 
 bool SpriteFrameCache::sheetStillLoaded(const std::string& plistPath, const std::string& xml) const {
   auto it = sheets_.find(plistPath);
-  if (it == sheets_.end() || it->second.xml != xml || it->second.frames.empty()) return false;
+  if (it == sheets_.end() || !it->second.intact || it->second.xml != xml || it->second.frames.empty()) return false;
   const LoadedSheet& loaded = it->second;
-  if (TextureCache::get().find(loaded.texturePath) != loaded.frames.front().second->texture()) return false;
-  for (const auto& [name, frame] : loaded.frames) {
-    auto found = frames_.find(name);
-    if (found == frames_.end() || found->second.frame.get() != frame || found->second.sheet != plistPath) return false;
-  }
-  return true;
+  return TextureCache::get().find(loaded.texturePath) == loaded.frames.front().second->texture();
+}
+
+void SpriteFrameCache::changedSheetOf(const std::string& sheet) {
+  if (sheet.empty()) return;
+  auto it = sheets_.find(sheet);
+  if (it != sheets_.end()) it->second.intact = false;
 }
 
 void SpriteFrameCache::put(const std::string& name, SpriteFrame* frame, const std::string& sheet) {
   if (!frame) return;
   auto it = frames_.find(name);
   if (it != frames_.end()) {
+    if (it->second.frame.get() != frame) changedSheetOf(it->second.sheet);
     it->second = {frame, sheet};  // the old frame goes once the entry holds the new
   } else {
     frames_.emplace(name, Entry{frame, sheet});
@@ -110,12 +112,14 @@ SpriteFrame* SpriteFrameCache::find(const std::string& name) const {
 void SpriteFrameCache::remove(const std::string& name) {
   auto it = frames_.find(name);
   if (it == frames_.end()) return;
+  changedSheetOf(it->second.sheet);
   RefPtr<SpriteFrame> gone = std::move(it->second.frame);
   frames_.erase(it);
 }
 
 void SpriteFrameCache::removeSheet(const std::string& plistPath) {
   if (plistPath.empty()) return;
+  changedSheetOf(plistPath);
   for (auto it = frames_.begin(); it != frames_.end();) {
     if (it->second.sheet == plistPath) {
       RefPtr<SpriteFrame> gone = std::move(it->second.frame);

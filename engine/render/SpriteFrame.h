@@ -56,6 +56,8 @@ class SpriteFrameCache {
   SpriteFrameCache() = default;
   void put(const std::string& name, SpriteFrame* frame, const std::string& sheet);
   bool sheetStillLoaded(const std::string& plistPath, const std::string& xml) const;
+  // The entry's sheet no longer has all it added.
+  void changedSheetOf(const std::string& sheet);
   struct Entry {
     RefPtr<SpriteFrame> frame;
     std::string sheet;   // the sheet that added it; "" when added by hand
@@ -64,6 +66,7 @@ class SpriteFrameCache {
   // What each sheet last added, to know when reading it again would change
   // nothing. Frames are compared by identity only, never used through here.
   struct LoadedSheet {
+    bool intact = true;  // none of its frames replaced or removed since
     std::string xml;
     std::string texturePath;
     std::vector<std::pair<std::string, const SpriteFrame*>> frames;

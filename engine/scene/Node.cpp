@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/action/Action.h"
 #include "engine/base/PendingWork.h"
@@ -26,11 +27,25 @@ uint8_t mulOpacity(uint8_t a, uint8_t b) { return static_cast<uint8_t>(a * b / 2
 
 }  // namespace
 
-// The flag exists from the start, so a handle to a live node may be taken on
+// The slot exists from the start, so a handle to a live node may be taken on
 // any thread (a post from a worker) without racing its lazy creation.
-Node::Node() { aliveFlag(); }
+Node::Node() { takeLiveSlot(); }
 
 Node* Node::create() { return makeNode<Node>(); }
+
+const std::string& Node::noName() {
+  static const std::string none;
+  return none;
+}
+
+void Node::setName(std::string n) {
+  if (n.empty())
+    name_.reset();
+  else if (name_)
+    *name_ = std::move(n);
+  else
+    name_ = std::make_unique<std::string>(std::move(n));
+}
 
 Node::~Node() {
   treeChanged();
@@ -183,7 +198,7 @@ Node* Node::childByTag(int tag) const {
 Node* Node::childByName(const std::string& n) const {
   Node* best = nullptr;
   for (Node* c : children_)
-    if (c->name_ == n && (!best || c->arrival_ < best->arrival_)) best = c;
+    if (c->name() == n && (!best || c->arrival_ < best->arrival_)) best = c;
   return best;
 }
 
@@ -192,14 +207,33 @@ Node* Node::childByName(const std::string& n) const {
 namespace {
 
 // A retained snapshot, so hooks may add or remove children while we walk.
-struct ChildSnapshot {
-  explicit ChildSnapshot(const std::vector<Node*>& c) : nodes(c) {
-    for (Node* n : nodes) n->retain();
+// Walks nest, so the snapshots share one stack instead of a list each; it
+// may move while a nested walk grows it, hence the indices.
+class ChildSnapshot {
+ public:
+  explicit ChildSnapshot(const std::vector<Node*>& c) : begin_(stack().size()) {
+    std::vector<Node*>& s = stack();
+    s.insert(s.end(), c.begin(), c.end());
+    end_ = s.size();
+    for (size_t i = begin_; i < end_; ++i) s[i]->retain();
   }
   ~ChildSnapshot() {
-    for (Node* n : nodes) n->release();
+    // A release may end a node whose own teardown walks; it stacks above us.
+    for (size_t i = begin_; i < end_; ++i) stack()[i]->release();
+    stack().resize(begin_);
   }
-  std::vector<Node*> nodes;
+  ChildSnapshot(const ChildSnapshot&) = delete;
+  ChildSnapshot& operator=(const ChildSnapshot&) = delete;
+  size_t size() const { return end_ - begin_; }
+  Node* operator[](size_t i) const { return stack()[begin_ + i]; }
+
+ private:
+  static std::vector<Node*>& stack() {
+    thread_local std::vector<Node*> nodes;
+    return nodes;
+  }
+  size_t begin_;
+  size_t end_;
 };
 
 }  // namespace
@@ -209,20 +243,26 @@ void Node::onEnter() {
   treeChanged();
   sortChildren();
   ChildSnapshot snap(children_);
-  for (Node* c : snap.nodes)
+  for (size_t i = 0; i < snap.size(); ++i) {
+    Node* c = snap[i];
     if (c->parent_ == this && !c->running_) c->onEnter();
+  }
 }
 
 void Node::onEnterDone() {
   ChildSnapshot snap(children_);
-  for (Node* c : snap.nodes)
+  for (size_t i = 0; i < snap.size(); ++i) {
+    Node* c = snap[i];
     if (c->parent_ == this && c->running_) c->onEnterDone();
+  }
 }
 
 void Node::onExit() {
   ChildSnapshot snap(children_);
-  for (Node* c : snap.nodes)
+  for (size_t i = 0; i < snap.size(); ++i) {
+    Node* c = snap[i];
     if (c->parent_ == this && c->running_) c->onExit();
+  }
   running_ = false;
 }
 
@@ -247,16 +287,30 @@ void Node::cleanup() {
   PendingWork::cancelFor(static_cast<const Ref*>(this));
   {
     ChildSnapshot snap(children_);
-    for (Node* c : snap.nodes)
+    for (size_t i = 0; i < snap.size(); ++i) {
+      Node* c = snap[i];
       if (c->parent_ == this) c->cleanup();
+    }
   }
   release();
 }
 
 // --- timers ----------------------------------------------------------------
 
-void Node::schedule(const std::string& key, TimerFn fn, float interval) {
+uint32_t Node::timerKey(const std::string& name, bool add) {
+  // Kept for the whole run: nodes may still unschedule while statics end.
+  static auto* numbers = new std::unordered_map<std::string, uint32_t>;
+  auto it = numbers->find(name);
+  if (it != numbers->end()) return it->second;
+  if (!add) return 0;
+  const uint32_t next = static_cast<uint32_t>(numbers->size()) + 1;
+  numbers->emplace(name, next);
+  return next;
+}
+
+void Node::schedule(const std::string& name, TimerFn fn, float interval) {
   if (!fn) return;
+  const uint32_t key = timerKey(name, true);
   interval = std::max(0.0f, interval);
   for (size_t i = 0; i < timers_.size(); ++i) {
     if (timers_[i].dead || timers_[i].key != key) continue;
@@ -271,10 +325,12 @@ void Node::schedule(const std::string& key, TimerFn fn, float interval) {
     timers_[i].elapsed = 0;
     return;  // `old` dies here, after the list is consistent
   }
-  timers_.push_back(Timer{key, std::move(fn), interval, 0, false});
+  timers_.push_back(Timer{std::move(fn), interval, 0, key, false});
 }
 
-void Node::unschedule(const std::string& key) {
+void Node::unschedule(const std::string& name) {
+  const uint32_t key = timerKey(name, false);
+  if (!key) return;
   for (size_t i = 0; i < timers_.size(); ++i) {
     if (timers_[i].dead || timers_[i].key != key) continue;
     timers_[i].dead = true;
@@ -296,7 +352,9 @@ void Node::unscheduleAll() {
   gone.swap(timers_);
 }
 
-bool Node::isScheduled(const std::string& key) const {
+bool Node::isScheduled(const std::string& name) const {
+  const uint32_t key = timerKey(name, false);
+  if (!key) return false;
   for (const Timer& t : timers_)
     if (!t.dead && t.key == key) return true;
   return false;

@@ -1,6 +1,7 @@
 #pragma once
 // The scene-graph node: transform, children, timers, actions, touch and keys.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -86,8 +87,8 @@ class Node : public Ref {
   // --- identity and order ---------------------------------------------
   int tag() const { return tag_; }
   void setTag(int t) { tag_ = t; }
-  const std::string& name() const { return name_; }
-  void setName(std::string n) { name_ = std::move(n); }
+  const std::string& name() const { return name_ ? *name_ : noName(); }
+  void setName(std::string n);
   int z() const { return z_; }
   // Changes the local z-order; the parent re-sorts before its next use.
   void setZ(int z);
@@ -164,16 +165,18 @@ class Node : public Ref {
 
   // --- engine internals (used by the director) --------------------------
   struct Timer {
-    std::string key;
     TimerFn fn;
     float interval = 0;
     float elapsed = 0;
+    uint32_t key = 0;  // the name's number, see timerKey
     bool dead = false;
   };
   // Asks the memory for what the frame's walks read of `n` first.
   static void prefetch(const Node* n) {
-    __builtin_prefetch(n);
-    __builtin_prefetch(reinterpret_cast<const char*>(n) + 64);
+    const char* at = reinterpret_cast<const char*>(n);
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + 64);
+    __builtin_prefetch(at + 128);
   }
   // The same for the node's lists of timers and actions (once the node is
   // near), then for its first action (once the list is near).
@@ -214,6 +217,10 @@ class Node : public Ref {
   friend struct NodeFactory;
 
  private:
+  static const std::string& noName();
+  // Timer names are numbered once (they are names from the code), so a
+  // timer stays small; 0 for a name never scheduled when `add` is false.
+  static uint32_t timerKey(const std::string& name, bool add);
   void sortChildren();
   void detachChild(Node* child, bool cleanup);
   static void treeChanged() { ++treeChanges_; }
@@ -221,33 +228,36 @@ class Node : public Ref {
   static inline std::vector<Node*>* steppedList_ = nullptr;
   static inline bool lost_ = false;
 
-  // What every frame's walks read of every node sits first, beside the
-  // reference count: the tree walks of big scenes are bound by memory.
+  // Laid out by use: the frame's two walks (stepping, drawing) read the
+  // first three cache lines of a node and nothing after them, and big
+  // scenes are bound by memory. The z sits in the room the base leaves.
+  int z_ = 0;
   std::vector<Node*> children_;
+  Vec2 position_;
+  float scaleX_ = 1, scaleY_ = 1;
+  // -- second line
+  float rotation_ = 0;
+  bool visible_ = true;
   bool running_ = false;
   bool paused_ = false;
-  bool visible_ = true;
   bool childrenDirty_ = false;
-  int z_ = 0;
-  std::vector<Timer> timers_;
-  std::vector<Action*> actions_;
-  Vec2 position_;
+  bool ignoreAnchor_ = false;
+  bool cascadeOpacity_ = false;
+  uint8_t opacity_ = 255;
+  Color3 color_;
   Vec2 anchor_;
   Size contentSize_;
-  float scaleX_ = 1, scaleY_ = 1;
-  float rotation_ = 0;
-  bool ignoreAnchor_ = false;
-  uint8_t opacity_ = 255;
-  bool cascadeOpacity_ = false;
-  Color3 color_;
+  std::vector<Timer> timers_;
   int tag_ = kNoTag;
   unsigned arrival_ = 0;
+  // -- third line
+  std::vector<Action*> actions_;
   Node* parent_ = nullptr;
   unsigned nextArrival_ = 0;
-  std::string name_;
   bool touchEnabled_ = false;
   bool swallowTouches_ = true;
   bool keysEnabled_ = false;
+  std::unique_ptr<std::string> name_;  // few nodes have one
 };
 
 // The one way nodes are made: `new T()`, then `init(args...)`, then

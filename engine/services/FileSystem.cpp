@@ -1,8 +1,10 @@
 #include "engine/services/FileSystem.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <cstdio>
+#include <cerrno>
 
 namespace engine {
 
@@ -42,48 +44,82 @@ std::string FileSystem::resolve(const std::string& path) const {
   return "";
 }
 
-bool FileSystem::read(const std::string& path, std::string& out) const {
-  std::string full = resolve(path);
-  if (full.empty()) {
-    reportProblem(path, "missing");
-    return false;
-  }
-  if (!readAbsolute(full, out)) {
-    reportProblem(path, "cannot be read");
-    return false;
+namespace {
+
+// The file open for reading when it is a regular one; -1 otherwise, with
+// errno ENOENT when something else stands there. A fifo never blocks the open.
+int openRegular(const std::string& full, struct stat& st) {
+  const int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return -1;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
+  ::close(fd);
+  errno = ENOENT;
+  return -1;
+}
+
+// Reads as much as is there, up to `limit` bytes past `at`; false on an error.
+bool readSome(int fd, std::string& data, size_t at, size_t& got) {
+  got = 0;
+  while (at + got < data.size()) {
+    const ssize_t n = ::read(fd, data.data() + at + got, data.size() - at - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
   }
   return true;
+}
+
+// Straight into the string at the size the file had, then whatever it grew
+// by since (still within the cap): loaders read many small files. Closes fd.
+bool readOpened(int fd, const struct stat& st, std::string& out) {
+  bool ok = static_cast<unsigned long long>(st.st_size) <= FileSystem::kMaxFileBytes;
+  std::string data(ok && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0, '\0');
+  size_t got = 0;
+  ok = ok && readSome(fd, data, 0, got);
+  size_t size = got;
+  constexpr size_t kMore = 4096;
+  while (ok && size == data.size()) {
+    data.resize(size + kMore);
+    size_t extra = 0;
+    ok = readSome(fd, data, size, extra);
+    size += extra;
+    if (extra == 0) break;
+    if (size > FileSystem::kMaxFileBytes) ok = false;
+  }
+  ::close(fd);
+  if (!ok) return false;
+  data.resize(size);
+  out = std::move(data);
+  return true;
+}
+
+}  // namespace
+
+bool FileSystem::read(const std::string& path, std::string& out) const {
+  if (isSafeRelative(path)) {
+    for (const std::string& root : roots_) {
+      const std::string full = root.empty() ? path : root + "/" + path;
+      struct stat st {};
+      const int fd = openRegular(full, st);
+      // A file that is there but will not open cannot be read; anything
+      // else sends us on to the next root.
+      const bool there = fd >= 0 || (errno != ENOENT && errno != ENOTDIR && isRegularFile(full));
+      if (!there) continue;
+      if (fd >= 0 && readOpened(fd, st, out)) return true;
+      reportProblem(path, "cannot be read");
+      return false;
+    }
+  }
+  reportProblem(path, "missing");
+  return false;
 }
 
 bool FileSystem::readAbsolute(const std::string& fullPath, std::string& out) {
   // A folder opens as a file too, and then reads as an empty one.
   struct stat st {};
-  if (::stat(fullPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  if (static_cast<unsigned long long>(st.st_size) > kMaxFileBytes) return false;
-  std::FILE* file = std::fopen(fullPath.c_str(), "rb");
-  if (!file) return false;
-  // Straight into the string at the size the file had, then whatever it
-  // grew by since (still within the cap): loaders read many small files.
-  std::string data(static_cast<size_t>(st.st_size > 0 ? st.st_size : 0), '\0');
-  size_t got = data.empty() ? 0 : std::fread(data.data(), 1, data.size(), file);
-  data.resize(got);
-  char more[4096];
-  bool tooLarge = false;
-  while (got == data.size()) {
-    const size_t extra = std::fread(more, 1, sizeof more, file);
-    if (extra == 0) break;
-    data.append(more, extra);
-    got = data.size();
-    if (got > kMaxFileBytes) {
-      tooLarge = true;
-      break;
-    }
-  }
-  const bool failed = std::ferror(file) != 0 || tooLarge;
-  std::fclose(file);
-  if (failed) return false;
-  out = std::move(data);
-  return true;
+  const int fd = openRegular(fullPath, st);
+  return fd >= 0 && readOpened(fd, st, out);
 }
 
 }  // namespace engine

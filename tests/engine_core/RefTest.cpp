@@ -121,4 +121,23 @@ TEST_F(Refs, WeakHandlesReadNullOnceTheObjectDies) {
   EXPECT_TRUE(copy.expired());
 }
 
+// Slots of dead objects are handed out again; a handle to the old object
+// must not wake up as a handle to the newcomer.
+TEST_F(Refs, WeakHandlesStayDeadWhenTheirSlotIsReused) {
+  bool firstAlive = false;
+  bool secondAlive = false;
+  auto* first = new Watched(&firstAlive);
+  WeakRef<Watched> old(first);
+  first->release();
+  auto* second = new Watched(&secondAlive);
+  WeakRef<Watched> fresh(second);
+  EXPECT_EQ(old.get(), nullptr);
+  EXPECT_EQ(fresh.get(), second);
+  WeakRef<Ref> base = fresh;
+  EXPECT_EQ(base.get(), second);
+  second->release();
+  EXPECT_EQ(base.get(), nullptr);
+  EXPECT_EQ(old.get(), nullptr);
+}
+
 }  // namespace

@@ -89,6 +89,21 @@ TEST_F(Timers, SchedulingTheSameKeyReplacesIt) {
   EXPECT_EQ(second, 1);
 }
 
+TEST_F(Timers, KeysAreMatchedByTheirTextWhereverItComesFrom) {
+  Node* n = runningNode();
+  int a = 0, b = 0;
+  n->schedule(std::string("tick.") + "a", [&](float) { ++a; });
+  n->schedule("tick.b", [&](float) { ++b; });
+  EXPECT_TRUE(n->isScheduled("tick.a"));
+  EXPECT_FALSE(n->isScheduled("tick.never"));
+  n->unschedule("tick.never");
+  n->unschedule(std::string("tick.") + "b");
+  step();
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 0);
+  EXPECT_FALSE(runningNode()->isScheduled("tick.a"));
+}
+
 TEST_F(Timers, PausedNodeKeepsItsTimersAndActionsStillWithoutGatheringTime) {
   Node* n = runningNode();
   n->schedule("t", recorder(), 0.5f);

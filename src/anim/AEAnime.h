@@ -103,6 +103,11 @@ class AEAnime {
   // Takes ownership of a top-level part.
   void addAEElement(AEElement* element, int zOrder);
 
+  // How many parts the document holds, at every depth, as first counted: a
+  // size hint for the sprites that play it (parts added to a nested part
+  // later are not seen).
+  size_t partCountHint() const;
+
  private:
   bool parse(const std::string& text);
   void clear();
@@ -113,6 +118,7 @@ class AEAnime {
   float duration_ = 1.0f;
   SizeF size_;
   std::vector<AEElement*> elements_;
+  mutable size_t partCountHint_ = 0;  // 0 until counted
 };
 
 }  // namespace quorvane

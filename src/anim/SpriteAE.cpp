@@ -13,14 +13,6 @@ constexpr const char* kTickKey = "SpriteAE.tick";
 // A step is never split, so a huge late tick only has to stay a valid int.
 constexpr double kMaxSteps = 1 << 24;
 
-size_t countParts(const std::vector<AEElement*>& elements) {
-  size_t n = elements.size();
-  for (const AEElement* element : elements) {
-    if (element->elements()) n += countParts(*element->elements());
-  }
-  return n;
-}
-
 }  // namespace
 
 SpriteAE* SpriteAE::createAE(AEAnime* anime, float duration) {
@@ -47,7 +39,7 @@ bool SpriteAE::initAE(AEAnime* anime, float duration) {
     }
   }
   factorsSeen_ = SpriteAEElement::factorChanges();
-  parts_.reserve(countParts(anime->elements()));
+  parts_.reserve(anime->partCountHint());
   for (engine::Ref* part : *elementSprites_) static_cast<SpriteAEElement*>(part)->listParts(parts_);
   setDuration(duration);
   setFrame(0);

@@ -59,7 +59,10 @@ class AEElement {
     unsigned batch = 0;
     engine::SpriteFrame* frame = nullptr;
   };
-  FoundFrame& foundFrame() const { return found_; }
+  FoundFrame& foundFrame() const { return shared_ ? *shared_ : found_; }
+  // Parts of one name can share one record (the animation cache does so):
+  // a batch then looks the name up once. Null goes back to the own record.
+  void shareFoundFrame(FoundFrame* shared) { shared_ = shared; }
 
  private:
   explicit AEElement(std::string imgName) : imgName_(std::move(imgName)) {}
@@ -70,6 +73,7 @@ class AEElement {
   int zOrder_ = 0;
   bool framesUpdate_ = false;
   mutable FoundFrame found_;
+  FoundFrame* shared_ = nullptr;  // the cache's, outliving the document
 };
 
 class AEAnime {

@@ -4,6 +4,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "anim/AEAnime.h"
 
@@ -36,6 +38,11 @@ class SpriteManager {
   unsigned revision() const { return revision_; }
 
  private:
+  void shareFoundFrames(const std::vector<AEElement*>& elements);
+
+  // One found-frame record per part name of every cached document; declared
+  // first, so that it outlives the documents that point into it.
+  std::unordered_map<std::string, AEElement::FoundFrame> foundFrames_;
   std::map<std::string, std::unique_ptr<AEAnime>, std::less<>> animes_;
   static unsigned nextRevision();
   unsigned revision_ = nextRevision();

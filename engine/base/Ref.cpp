@@ -8,18 +8,19 @@ namespace engine {
 
 namespace {
 
-// Slots given back, taken again first.
+// Slots given back, taken again first. Like the table, never destroyed:
+// objects held by other statics die after this file's statics would.
 std::vector<uint32_t>& freeSlots() {
-  static std::vector<uint32_t> slots;
-  return slots;
+  static auto* slots = new std::vector<uint32_t>;
+  return *slots;
 }
 
 }  // namespace
 
 std::vector<uint32_t>& LiveSlots::generations() {
   // Slot 0 stands for "none".
-  static std::vector<uint32_t> table(1, 0);
-  return table;
+  static auto* table = new std::vector<uint32_t>(1, 0);
+  return *table;
 }
 
 uint32_t LiveSlots::take(uint32_t* generation) {

@@ -228,9 +228,10 @@ class ChildSnapshot {
   Node* operator[](size_t i) const { return stack()[begin_ + i]; }
 
  private:
+  // Never destroyed: a scene held by a static may still be torn down late.
   static std::vector<Node*>& stack() {
-    thread_local std::vector<Node*> nodes;
-    return nodes;
+    static auto* nodes = new std::vector<Node*>;
+    return *nodes;
   }
   size_t begin_;
   size_t end_;

@@ -7,6 +7,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/ActionList.h"
 
 namespace engine {
 
@@ -182,7 +183,11 @@ class Node : public Ref {
   // near), then for its first action (once the list is near).
   void prefetchLists() const {
     if (!timers_.empty()) __builtin_prefetch(timers_.data());
-    if (!actions_.empty()) __builtin_prefetch(actions_.data());
+    if (actions_.empty()) return;
+    if (actions_.inlineFirst())
+      __builtin_prefetch(actions_.front());  // already here: one hop saved
+    else
+      __builtin_prefetch(actions_.data());
   }
   void prefetchFirstAction() const {
     if (!actions_.empty()) __builtin_prefetch(actions_.front());
@@ -251,7 +256,7 @@ class Node : public Ref {
   int tag_ = kNoTag;
   unsigned arrival_ = 0;
   // -- third line
-  std::vector<Action*> actions_;
+  ActionList actions_;
   Node* parent_ = nullptr;
   unsigned nextArrival_ = 0;
   bool touchEnabled_ = false;

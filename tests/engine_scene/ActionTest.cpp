@@ -191,6 +191,24 @@ TEST_F(Actions, StoppingByTagOrAllLeavesTheNodeWhereItIs) {
   EXPECT_EQ(position(n), (Values{100, 100}));
 }
 
+TEST_F(Actions, ManyActionsOnOneNodeKeepRunningAsSomeStop) {
+  Node* n = runningNode();
+  for (int i = 0; i < 9; ++i) {
+    Action* a = act::moveBy(1, {static_cast<float>(1 << i), 0});
+    a->setTag(i);
+    n->run(a);
+  }
+  step(0.5f);
+  n->stopActionsByTag(0);
+  n->stopAction(n->actionByTag(4));
+  n->stopActionsByTag(8);
+  EXPECT_EQ(n->actionCount(), 6u);
+  EXPECT_EQ(n->actionByTag(5)->tag(), 5);
+  step(0.5f);
+  // Halfway for everyone, all the way for those left running.
+  EXPECT_EQ(position(n), (Values{511 / 2.0f + (511 - 1 - 16 - 256) / 2.0f, 0}));
+}
+
 TEST_F(Actions, ActionMayStopItselfAndItsNeighboursFromItsCallback) {
   Node* n = runningNode();
   n->run(act::moveBy(1, {0, 100}));

@@ -8,13 +8,6 @@ namespace quorvane {
 
 namespace {
 
-// Opacity times the factor, kept to its low byte as the format's players do.
-uint8_t lowByteOpacity(int opacity, float factor) {
-  const float value = static_cast<float>(opacity) * factor;
-  if (!(value > 0.0f)) return 0;
-  return static_cast<uint8_t>(static_cast<int64_t>(value) & 0xFF);
-}
-
 unsigned gOpenBatch = 0;
 unsigned gLastBatch = 0;
 int gBatchDepth = 0;
@@ -108,15 +101,6 @@ bool SpriteAEElement::applyOwnFrame(int& n) {
   }
   if (count > 0) showKeyFrame(*(*frames_)[n], opacityParent_);
   return own;
-}
-
-void SpriteAEElement::showKeyFrame(const AEFrame& frame, float factor) {
-  setAnchor(frame.anchor);
-  setPosition(frame.position);
-  setScaleX(frame.scale.x);
-  setScaleY(frame.scale.y);
-  setOpacity(lowByteOpacity(frame.opacity, factor));
-  setRotation(frame.rotation);
 }
 
 void SpriteAEElement::listParts(std::vector<Listed>& out) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "anim/AEAnime.h"
@@ -71,7 +72,20 @@ class SpriteAEElement final : public engine::Sprite {
   // factors in a list are current.
   static unsigned factorChanges() { return factorChanges_; }
   // The write applyOwnFrame makes for one key frame, with a factor given.
-  void showKeyFrame(const AEFrame& frame, float factor);
+  void showKeyFrame(const AEFrame& frame, float factor) {
+    setAnchor(frame.anchor);
+    setPosition(frame.position);
+    setScaleX(frame.scale.x);
+    setScaleY(frame.scale.y);
+    setOpacity(lowByteOpacity(frame.opacity, factor));
+    setRotation(frame.rotation);
+  }
+  // Opacity times the factor, kept to its low byte as the format's players do.
+  static uint8_t lowByteOpacity(int opacity, float factor) {
+    const float value = static_cast<float>(opacity) * factor;
+    if (!(value > 0.0f)) return 0;
+    return static_cast<uint8_t>(static_cast<int64_t>(value) & 0xFF);
+  }
 
  private:
   // User-provided: `new T()` would zero the whole node before building it,

@@ -243,6 +243,7 @@ void Node::onEnter() {
   running_ = true;
   treeChanged();
   sortChildren();
+  if (children_.empty()) return;  // most nodes are leaves
   ChildSnapshot snap(children_);
   for (size_t i = 0; i < snap.size(); ++i) {
     Node* c = snap[i];
@@ -251,6 +252,7 @@ void Node::onEnter() {
 }
 
 void Node::onEnterDone() {
+  if (children_.empty()) return;
   ChildSnapshot snap(children_);
   for (size_t i = 0; i < snap.size(); ++i) {
     Node* c = snap[i];
@@ -259,10 +261,12 @@ void Node::onEnterDone() {
 }
 
 void Node::onExit() {
-  ChildSnapshot snap(children_);
-  for (size_t i = 0; i < snap.size(); ++i) {
-    Node* c = snap[i];
-    if (c->parent_ == this && c->running_) c->onExit();
+  if (!children_.empty()) {
+    ChildSnapshot snap(children_);
+    for (size_t i = 0; i < snap.size(); ++i) {
+      Node* c = snap[i];
+      if (c->parent_ == this && c->running_) c->onExit();
+    }
   }
   running_ = false;
 }

@@ -27,8 +27,9 @@ bool SpriteAE::initAE(AEAnime* anime, float duration) {
   anime_ = anime;
   setContentSize(anime->size());
   elementSprites_ = engine::RefArray::create();
+  parts_.reserve(anime->partCountHint());
   for (AEElement* element : anime->elements()) {
-    SpriteAEElement* part = SpriteAEElement::createAE(element);
+    SpriteAEElement* part = SpriteAEElement::createListed(element, &parts_, -1);
     if (!part) return false;
     elementSprites_->add(part);
     add(part, element->zOrder());
@@ -39,8 +40,6 @@ bool SpriteAE::initAE(AEAnime* anime, float duration) {
     }
   }
   factorsSeen_ = SpriteAEElement::factorChanges();
-  parts_.reserve(anime->partCountHint());
-  for (engine::Ref* part : *elementSprites_) static_cast<SpriteAEElement*>(part)->listParts(parts_);
   setDuration(duration);
   setFrame(0);
   schedule(kTickKey, [this](float dt) { tick(dt); }, kTickInterval);

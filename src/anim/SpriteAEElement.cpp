@@ -38,18 +38,27 @@ SpriteAEElement* SpriteAEElement::createAE(AEElement* element) {
   return engine::makeNode<SpriteAEElement>(&SpriteAEElement::initAE, element);
 }
 
+SpriteAEElement* SpriteAEElement::createListed(AEElement* element, std::vector<Listed>* list, int parent) {
+  return engine::makeNode<SpriteAEElement>(&SpriteAEElement::initListed, element, list, parent);
+}
+
 SpriteAEElement::~SpriteAEElement() = default;
 
-bool SpriteAEElement::initAE(AEElement* element) {
+bool SpriteAEElement::initAE(AEElement* element) { return initListed(element, nullptr, -1); }
+
+bool SpriteAEElement::initListed(AEElement* element, std::vector<Listed>* list, int parent) {
   if (!element || !init()) return false;
   engine::SpriteFrame* frame = partFrame(*element);
   if (!frame || !initWithFrame(frame)) return false;
   frames_ = element->frames();
+  const int self = list ? static_cast<int>(list->size()) : -1;
+  static const std::vector<AEFrame*> kNoFrames;
+  if (list) list->push_back({this, frames_ ? frames_ : &kNoFrames, opacityParent_, parent, 0});
   const std::vector<AEElement*>* children = element->elements();
   if (!children || children->empty()) return true;
   childSprites_ = engine::RefArray::create();
   for (size_t i = children->size(); i-- > 0;) {
-    SpriteAEElement* child = createAE((*children)[i]);
+    SpriteAEElement* child = createListed((*children)[i], list, self);
     if (!child) return false;
     childSprites_->add(child);
   }
@@ -101,17 +110,6 @@ bool SpriteAEElement::applyOwnFrame(int& n) {
   }
   if (count > 0) showKeyFrame(*(*frames_)[n], opacityParent_);
   return own;
-}
-
-void SpriteAEElement::listParts(std::vector<Listed>& out) {
-  const int self = static_cast<int>(out.size());
-  static const std::vector<AEFrame*> kNoFrames;
-  out.push_back({this, frames_ ? frames_ : &kNoFrames, opacityParent_, -1, 0});
-  for (size_t i = childPartCount(); i-- > 0;) {
-    const size_t first = out.size();
-    childAt(i)->listParts(out);
-    out[first].parent = self;
-  }
 }
 
 void SpriteAEElement::convertFrame(AEFrame& frame, float parentHeight) const {

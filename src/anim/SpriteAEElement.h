@@ -65,9 +65,10 @@ class SpriteAEElement final : public engine::Sprite {
     int parent;
     int shown;
   };
-  // Appends this part's sprites in the order applyFrame visits them (the
-  // part, then each child's in turn from the last child to the first).
-  void listParts(std::vector<Listed>& out);
+  // createAE that also appends the new part and then each of its child
+  // parts to `list`, every part before its children; `parent` is the index
+  // in the list of the part it goes under (-1 for none).
+  static SpriteAEElement* createListed(AEElement* element, std::vector<Listed>* list, int parent);
   // Counts every opacity factor change of any part: while it stands, the
   // factors in a list are current.
   static unsigned factorChanges() { return factorChanges_; }
@@ -92,6 +93,7 @@ class SpriteAEElement final : public engine::Sprite {
   // and a level builds hundreds of parts.
   SpriteAEElement() {}
   friend struct engine::NodeFactory;
+  bool initListed(AEElement* element, std::vector<Listed>* list, int parent);
   void convertFrame(AEFrame& frame, float parentHeight) const;
   SpriteAEElement* childAt(size_t i) const;
   void addInDrawingOrder(const std::vector<AEElement*>& children);

@@ -17,4 +17,18 @@ class RefArena {
   static constexpr size_t kStep = 16;
 };
 
+// For the small lists an object keeps (a node's timers), so that they sit
+// with the object instead of elsewhere on the heap.
+template <class T>
+struct ArenaAllocator {
+  using value_type = T;
+  ArenaAllocator() = default;
+  template <class U>
+  ArenaAllocator(const ArenaAllocator<U>&) {}  // NOLINT: rebinding
+  T* allocate(size_t n) { return static_cast<T*>(RefArena::allocate(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) { RefArena::release(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const ArenaAllocator<U>&) const { return true; }
+};
+
 }  // namespace engine

@@ -53,11 +53,17 @@ std::string texturePathFor(const std::string& plistPath, const SpriteSheet& shee
 }  // namespace
 
 bool SpriteFrameCache::addSheet(const std::string& plistPath) {
+  // Levels name the same sheets again and again: the same file, or the same
+  // bytes, with every frame they made still in place, need no second parse.
+  FileSystem::Stamp stamp;
+  const bool stamped = FileSystem::get().stamp(plistPath, stamp);
+  if (stamped && sheetUntouched(plistPath, stamp)) return true;
   std::string xml;
   if (!FileSystem::get().read(plistPath, xml)) return false;
-  // Levels name the same sheets again and again: the same bytes, with every
-  // frame they made still in place, need no second parse.
-  if (sheetStillLoaded(plistPath, xml)) return true;
+  if (sheetStillLoaded(plistPath, xml)) {
+    sheets_[plistPath].stamp = stamp;
+    return true;
+  }
   SpriteSheet sheet;
   if (!parseSpriteSheet(xml, sheet)) {
     FileSystem::get().reportProblem(plistPath, "not a sprite sheet that can be read");
@@ -74,15 +80,24 @@ bool SpriteFrameCache::addSheet(const std::string& plistPath) {
     if (frame) loaded.frames.emplace_back(f.name, frame);
   }
   loaded.xml = std::move(xml);
+  loaded.stamp = stamp;
   sheets_[plistPath] = std::move(loaded);
   return true;
 }
 
+bool SpriteFrameCache::framesInPlace(const LoadedSheet& loaded) {
+  return loaded.intact && !loaded.frames.empty() &&
+         TextureCache::get().find(loaded.texturePath) == loaded.frames.front().second->texture();
+}
+
 bool SpriteFrameCache::sheetStillLoaded(const std::string& plistPath, const std::string& xml) const {
   auto it = sheets_.find(plistPath);
-  if (it == sheets_.end() || !it->second.intact || it->second.xml != xml || it->second.frames.empty()) return false;
-  const LoadedSheet& loaded = it->second;
-  return TextureCache::get().find(loaded.texturePath) == loaded.frames.front().second->texture();
+  return it != sheets_.end() && it->second.xml == xml && framesInPlace(it->second);
+}
+
+bool SpriteFrameCache::sheetUntouched(const std::string& plistPath, const FileSystem::Stamp& stamp) const {
+  auto it = sheets_.find(plistPath);
+  return it != sheets_.end() && it->second.stamp == stamp && framesInPlace(it->second);
 }
 
 void SpriteFrameCache::changedSheetOf(const std::string& sheet) {

@@ -7,6 +7,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/render/Texture.h"
+#include "engine/services/FileSystem.h"
 
 namespace engine {
 
@@ -56,6 +57,8 @@ class SpriteFrameCache {
   SpriteFrameCache() = default;
   void put(const std::string& name, SpriteFrame* frame, const std::string& sheet);
   bool sheetStillLoaded(const std::string& plistPath, const std::string& xml) const;
+  // The same file as last time (by its stamp), its frames all in place.
+  bool sheetUntouched(const std::string& plistPath, const FileSystem::Stamp& stamp) const;
   // The entry's sheet no longer has all it added.
   void changedSheetOf(const std::string& sheet);
   struct Entry {
@@ -67,11 +70,13 @@ class SpriteFrameCache {
   // nothing. Frames are compared by identity only, never used through here.
   struct LoadedSheet {
     bool intact = true;  // none of its frames replaced or removed since
+    FileSystem::Stamp stamp;  // of the file these frames came from
     std::string xml;
     std::string texturePath;
     std::vector<std::pair<std::string, const SpriteFrame*>> frames;
   };
   std::unordered_map<std::string, LoadedSheet> sheets_;
+  static bool framesInPlace(const LoadedSheet& loaded);
 };
 
 }  // namespace engine

@@ -353,7 +353,7 @@ void Node::unscheduleAll() {
     for (Timer& t : timers_) t.dead = true;
     return;
   }
-  std::vector<Timer> gone;
+  std::vector<Timer, ArenaAllocator<Timer>> gone;
   gone.swap(timers_);
 }
 
@@ -475,7 +475,7 @@ void Node::stepTimersAndActions(float dt) {
 
   steppingNodes().pop_back();
   if (!isStepping(this)) {
-    std::vector<Timer> gone;
+    std::vector<Timer, ArenaAllocator<Timer>> gone;
     for (size_t i = 0; i < timers_.size();) {
       if (timers_[i].dead) {
         gone.push_back(std::move(timers_[i]));

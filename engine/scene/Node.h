@@ -252,7 +252,7 @@ class Node : public Ref {
   Color3 color_;
   Vec2 anchor_;
   Size contentSize_;
-  std::vector<Timer> timers_;
+  std::vector<Timer, ArenaAllocator<Timer>> timers_;
   int tag_ = kNoTag;
   unsigned arrival_ = 0;
   // -- third line

@@ -115,6 +115,22 @@ bool FileSystem::read(const std::string& path, std::string& out) const {
   return false;
 }
 
+bool FileSystem::stamp(const std::string& path, Stamp& out) const {
+  if (!isSafeRelative(path)) return false;
+  for (const std::string& root : roots_) {
+    const std::string full = root.empty() ? path : root + "/" + path;
+    struct stat st {};
+    if (::stat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    out.device = static_cast<unsigned long long>(st.st_dev);
+    out.inode = static_cast<unsigned long long>(st.st_ino);
+    out.size = static_cast<unsigned long long>(st.st_size);
+    out.modifiedNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    out.changedNs = static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
+    return true;
+  }
+  return false;
+}
+
 bool FileSystem::readAbsolute(const std::string& fullPath, std::string& out) {
   // A folder opens as a file too, and then reads as an empty one.
   struct stat st {};

@@ -11,6 +11,13 @@ namespace engine {
 
 class FileSystem {
  public:
+  // What tells one version of a file from another without reading it.
+  struct Stamp {
+    unsigned long long device = 0, inode = 0, size = 0;
+    long long modifiedNs = 0, changedNs = 0;
+    bool operator==(const Stamp&) const = default;
+  };
+
   // Larger files are refused unread; our biggest is a few MiB of art.
   static constexpr size_t kMaxFileBytes = 64u << 20;
   using ProblemListener = std::function<void(const std::string& path, const std::string& why)>;
@@ -36,6 +43,8 @@ class FileSystem {
   // Whole file; false (and a problem reported) when absent, refused or
   // unreadable.
   bool read(const std::string& path, std::string& out) const;
+  // The stamp of the file `read` would read; false when there is none.
+  bool stamp(const std::string& path, Stamp& out) const;
   // Reads a full path on disk (the user's data folder, a temp file).
   static bool readAbsolute(const std::string& fullPath, std::string& out);
 

@@ -178,6 +178,9 @@ TEST_F(SpriteFrameCacheTest, AddingASheetAgainKeepsItsFramesUnlessSomethingChang
   SpriteFrame* first = cache.find("x");
   ASSERT_TRUE(cache.addSheet("a.plist"));
   EXPECT_EQ(cache.find("x"), first) << "the same bytes, every frame in place: nothing to redo";
+  dir.write("a.plist", sheetXml({{"x", "{{0,0},{1,1}}", ""}, {"y", "{{0,0},{1,1}}", ""}}, "t.png"));
+  ASSERT_TRUE(cache.addSheet("a.plist"));
+  EXPECT_EQ(cache.find("x"), first) << "written again with the same bytes";
 
   // A frame replaced by hand, or a frame taken out: the sheet puts its own back.
   RefPtr<SpriteFrame> mine(SpriteFrame::createWhole(first->texture()));

@@ -19,9 +19,7 @@ SpriteAE* SpriteAE::createAE(AEAnime* anime, float duration) {
   return engine::makeNode<SpriteAE>(&SpriteAE::initAE, anime, duration);
 }
 
-SpriteAE::~SpriteAE() {
-  delete listener_;
-}
+SpriteAE::~SpriteAE() = default;
 
 bool SpriteAE::initAE(AEAnime* anime, float duration) {
   if (!anime || elementSprites_) return false;
@@ -29,8 +27,9 @@ bool SpriteAE::initAE(AEAnime* anime, float duration) {
   anime_ = anime;
   setContentSize(anime->size());
   elementSprites_ = engine::RefArray::create();
+  parts_.reserve(anime->partCountHint());
   for (AEElement* element : anime->elements()) {
-    SpriteAEElement* part = SpriteAEElement::createAE(element);
+    SpriteAEElement* part = SpriteAEElement::createListed(element, &parts_, -1);
     if (!part) return false;
     elementSprites_->add(part);
     add(part, element->zOrder());
@@ -40,6 +39,7 @@ bool SpriteAE::initAE(AEAnime* anime, float duration) {
       part->updateFrames();
     }
   }
+  factorsSeen_ = SpriteAEElement::factorChanges();
   setDuration(duration);
   setFrame(0);
   schedule(kTickKey, [this](float dt) { tick(dt); }, kTickInterval);
@@ -73,7 +73,19 @@ void SpriteAE::setDuration(float duration) {
 
 bool SpriteAE::setFrame(int n) {
   if (!anime_ || !elementSprites_ || n < 0 || n > anime_->countFrame()) return false;
-  for (engine::Ref* part : *elementSprites_) static_cast<SpriteAEElement*>(part)->applyFrame(n);
+  // The same as applyFrame on each top-level part, from the flat list: a
+  // child takes the frame number its parent passed on.
+  if (factorsSeen_ != SpriteAEElement::factorChanges()) {
+    for (SpriteAEElement::Listed& part : parts_) part.factor = part.sprite->opacityParent();
+    factorsSeen_ = SpriteAEElement::factorChanges();
+  }
+  for (SpriteAEElement::Listed& part : parts_) {
+    int shown = part.parent < 0 ? n : parts_[static_cast<size_t>(part.parent)].shown;
+    const int count = static_cast<int>(part.frames->size());
+    if (shown < 0 || shown >= count) shown = 0;
+    if (count > 0) part.sprite->showKeyFrame(*(*part.frames)[static_cast<size_t>(shown)], part.factor);
+    part.shown = shown;
+  }
   return true;
 }
 
@@ -105,8 +117,8 @@ void SpriteAE::nextFrame(int steps) {
 int SpriteAE::countLoop() const { return anime_ ? anime_->countLoop() : 0; }
 
 void SpriteAE::setListener(engine::Node* target, CallBackND callback) {
-  delete listener_;
-  listener_ = (target && callback) ? new Listener(target, callback) : nullptr;
+  listener_.reset();
+  if (target && callback) listener_.emplace(target, callback);
 }
 
 void SpriteAE::onEvent(void* data) {
@@ -125,7 +137,8 @@ void SpriteAE::tick(float dt) {
   int steps = 0;
   // A zero or broken duration would divide into infinity; it just holds still.
   if (frameTime_ > 0.0f && std::isfinite(frameTime_)) {
-    steps = static_cast<int>(std::fmin(elapsed_ / frameTime_, kMaxSteps));
+    const double due = elapsed_ / frameTime_;
+    steps = static_cast<int>(due < kMaxSteps ? due : kMaxSteps);
     if (steps > 0) elapsed_ -= static_cast<float>(steps) * frameTime_;
   }
   nextFrame(steps);

@@ -2,14 +2,17 @@
 // Plays an animation document as a node: one nested sprite per image part,
 // stepped on its own 60 Hz timer, reporting every cycle end to a listener.
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "anim/AEAnime.h"
+#include "anim/SpriteAEElement.h"
+#include "core/Listener.h"
 #include "engine/base/RefArray.h"
 #include "engine/scene/Sprite.h"
 
 namespace quorvane {
 
-class Listener;
 
 class SpriteAE : public engine::Sprite {
  public:
@@ -62,7 +65,8 @@ class SpriteAE : public engine::Sprite {
   void tick(float dt);
 
  protected:
-  SpriteAE() = default;
+  // User-provided, so that `new SpriteAE()` does not zero the node first.
+  SpriteAE() {}
   friend struct engine::NodeFactory;
 
  private:
@@ -74,7 +78,11 @@ class SpriteAE : public engine::Sprite {
   int loopCount_ = 0;
   int total_ = 0;
   engine::RefPtr<engine::RefArray> elementSprites_;
-  Listener* listener_ = nullptr;                // owned
+  // Every part, flat, each after the part it hangs from; the arrays above
+  // keep them alive and are not changed once built.
+  std::vector<SpriteAEElement::Listed> parts_;
+  unsigned factorsSeen_ = 0;  // SpriteAEElement::factorChanges() as of the list's factors
+  std::optional<Listener> listener_;  // held in place: no allocation per sprite
 };
 
 }  // namespace quorvane

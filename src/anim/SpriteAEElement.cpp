@@ -8,37 +8,83 @@ namespace quorvane {
 
 namespace {
 
-// Opacity times the factor, kept to its low byte as the format's players do.
-uint8_t lowByteOpacity(int opacity, float factor) {
-  const float value = static_cast<float>(opacity) * factor;
-  if (!(value > 0.0f)) return 0;
-  return static_cast<uint8_t>(static_cast<int64_t>(value) & 0xFF);
+unsigned gOpenBatch = 0;
+unsigned gLastBatch = 0;
+int gBatchDepth = 0;
+
+engine::SpriteFrame* partFrame(const AEElement& element) {
+  AEElement::FoundFrame& found = element.foundFrame();
+  if (gOpenBatch != 0 && found.batch == gOpenBatch) return found.frame;
+  engine::SpriteFrame* frame = engine::SpriteFrameCache::get().find(element.imgName());
+  found = {gOpenBatch, frame};
+  return frame;
 }
 
 }  // namespace
+
+FrameLookupBatch::FrameLookupBatch() {
+  if (gBatchDepth++ > 0) return;
+  gOpenBatch = ++gLastBatch;
+  if (gOpenBatch == 0) gOpenBatch = ++gLastBatch;  // 0 means no batch
+}
+
+FrameLookupBatch::~FrameLookupBatch() {
+  if (--gBatchDepth == 0) gOpenBatch = 0;
+}
+
+unsigned FrameLookupBatch::current() { return gOpenBatch; }
 
 SpriteAEElement* SpriteAEElement::createAE(AEElement* element) {
   return engine::makeNode<SpriteAEElement>(&SpriteAEElement::initAE, element);
 }
 
+SpriteAEElement* SpriteAEElement::createListed(AEElement* element, std::vector<Listed>* list, int parent) {
+  return engine::makeNode<SpriteAEElement>(&SpriteAEElement::initListed, element, list, parent);
+}
+
 SpriteAEElement::~SpriteAEElement() = default;
 
-bool SpriteAEElement::initAE(AEElement* element) {
+bool SpriteAEElement::initAE(AEElement* element) { return initListed(element, nullptr, -1); }
+
+bool SpriteAEElement::initListed(AEElement* element, std::vector<Listed>* list, int parent) {
   if (!element || !init()) return false;
-  engine::SpriteFrame* frame = engine::SpriteFrameCache::get().find(element->imgName());
+  engine::SpriteFrame* frame = partFrame(*element);
   if (!frame || !initWithFrame(frame)) return false;
   frames_ = element->frames();
-  childSprites_ = engine::RefArray::create();
+  const int self = list ? static_cast<int>(list->size()) : -1;
+  static const std::vector<AEFrame*> kNoFrames;
+  if (list) list->push_back({this, frames_ ? frames_ : &kNoFrames, opacityParent_, parent, 0});
   const std::vector<AEElement*>* children = element->elements();
-  if (!children) return true;
+  if (!children || children->empty()) return true;
+  childSprites_ = engine::RefArray::create();
   for (size_t i = children->size(); i-- > 0;) {
-    AEElement* childElement = (*children)[i];
-    SpriteAEElement* child = createAE(childElement);
+    SpriteAEElement* child = createListed((*children)[i], list, self);
     if (!child) return false;
     childSprites_->add(child);
-    add(child, childElement->zOrder());
   }
+  addInDrawingOrder(*children);
   return true;
+}
+
+void SpriteAEElement::addInDrawingOrder(const std::vector<AEElement*>& children) {
+  // The child sprites were built from the back of the list. A read document
+  // lists children in strictly rising z (each z is the parent's place in the
+  // file minus the child's), so added from the last sprite built to the
+  // first they arrive in drawing order and the node never sorts them. Any
+  // other list is added in build order, so that ties keep their arrival.
+  const size_t n = children.size();
+  bool rising = true;
+  for (size_t i = 1; i < n && rising; ++i) rising = children[i]->zOrder() > children[i - 1]->zOrder();
+  if (rising) {
+    for (size_t i = n; i-- > 0;) add(childAt(i), children[n - 1 - i]->zOrder());
+  } else {
+    for (size_t i = 0; i < n; ++i) add(childAt(i), children[n - 1 - i]->zOrder());
+  }
+}
+
+engine::RefArray* SpriteAEElement::childSprites() const {
+  if (!childSprites_) childSprites_ = engine::RefArray::create();
+  return childSprites_.get();
 }
 
 SpriteAEElement* SpriteAEElement::childAt(size_t i) const {
@@ -50,21 +96,19 @@ int SpriteAEElement::countFrame() const {
 }
 
 bool SpriteAEElement::applyFrame(int n) {
+  const bool own = applyOwnFrame(n);
+  for (size_t i = childPartCount(); i-- > 0;) childAt(i)->applyFrame(n);
+  return own;
+}
+
+bool SpriteAEElement::applyOwnFrame(int& n) {
+  const int count = countFrame();
   bool own = true;
-  if (n < 0 || n >= countFrame()) {
+  if (n < 0 || n >= count) {
     n = 0;
     own = false;
   }
-  if (countFrame() > 0) {
-    const AEFrame& frame = *(*frames_)[n];
-    setAnchor(frame.anchor);
-    setPosition(frame.position);
-    setScaleX(frame.scale.x);
-    setScaleY(frame.scale.y);
-    setOpacity(lowByteOpacity(frame.opacity, opacityParent_));
-    setRotation(frame.rotation);
-  }
-  for (size_t i = childSprites_->count(); i-- > 0;) childAt(i)->applyFrame(n);
+  if (count > 0) showKeyFrame(*(*frames_)[n], opacityParent_);
   return own;
 }
 
@@ -80,12 +124,13 @@ void SpriteAEElement::updateFrames() {
   if (frames_) {
     for (size_t i = frames_->size(); i-- > 0;) convertFrame(*(*frames_)[i], parentHeight);
   }
-  for (size_t i = childSprites_->count(); i-- > 0;) childAt(i)->updateFrames();
+  for (size_t i = childPartCount(); i-- > 0;) childAt(i)->updateFrames();
 }
 
 void SpriteAEElement::opacityParent(float factor) {
+  ++factorChanges_;
   opacityParent_ = factor;
-  for (size_t i = 0; i < childSprites_->count(); ++i) childAt(i)->opacityParent(factor);
+  for (size_t i = 0; i < childPartCount(); ++i) childAt(i)->opacityParent(factor);
 }
 
 }  // namespace quorvane

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "anim/AEAnime.h"
@@ -7,9 +8,25 @@
 
 namespace quorvane {
 
+// While one is open, each part of a document looks its image frame up in the
+// sprite-frame cache once, however many sprites are built from it. Open one
+// only around work that leaves that cache alone, such as building a level's
+// actors once their sheet is added. Batches nest; the outermost one counts.
+class FrameLookupBatch {
+ public:
+  FrameLookupBatch();
+  ~FrameLookupBatch();
+  FrameLookupBatch(const FrameLookupBatch&) = delete;
+  FrameLookupBatch& operator=(const FrameLookupBatch&) = delete;
+  // The open batch, or 0.
+  static unsigned current();
+};
+
 // The sprite of one image part, with the sprites of its child parts nested
 // inside it. It reads its key frames from the shared document.
-class SpriteAEElement : public engine::Sprite {
+// Final: nothing derives from it, so a frame sets its transform without
+// looking up the virtual setters.
+class SpriteAEElement final : public engine::Sprite {
  public:
   // Null when the part's frame (or a child part's) is not in the
   // sprite-frame cache.
@@ -29,16 +46,63 @@ class SpriteAEElement : public engine::Sprite {
   // Also passed on to every child part.
   void opacityParent(float factor);
 
-  engine::RefArray* childSprites() const { return childSprites_.get(); }
+  // Never null. Most parts have no children: theirs is made when asked for.
+  engine::RefArray* childSprites() const;
+
+  // What applyFrame does to this part alone: shows key frame n (frame 0 when
+  // the part is shorter, setting n to 0 for the children) and answers
+  // whether the part has frame n.
+  bool applyOwnFrame(int& n);
+
+  // A part in a flat list of an animation's parts, with what a frame reads
+  // of it: its key frames, its opacity factor as of the factor count
+  // `SpriteAE` last saw, its parent's index in the list (-1 at the top) and
+  // the frame number it last took.
+  struct Listed {
+    SpriteAEElement* sprite;
+    const std::vector<AEFrame*>* frames;
+    float factor;
+    int parent;
+    int shown;
+  };
+  // createAE that also appends the new part and then each of its child
+  // parts to `list`, every part before its children; `parent` is the index
+  // in the list of the part it goes under (-1 for none).
+  static SpriteAEElement* createListed(AEElement* element, std::vector<Listed>* list, int parent);
+  // Counts every opacity factor change of any part: while it stands, the
+  // factors in a list are current.
+  static unsigned factorChanges() { return factorChanges_; }
+  // The write applyOwnFrame makes for one key frame, with a factor given.
+  void showKeyFrame(const AEFrame& frame, float factor) {
+    setAnchor(frame.anchor);
+    setPosition(frame.position);
+    setScaleX(frame.scale.x);
+    setScaleY(frame.scale.y);
+    setOpacity(lowByteOpacity(frame.opacity, factor));
+    setRotation(frame.rotation);
+  }
+  // Opacity times the factor, kept to its low byte as the format's players do.
+  static uint8_t lowByteOpacity(int opacity, float factor) {
+    const float value = static_cast<float>(opacity) * factor;
+    if (!(value > 0.0f)) return 0;
+    return static_cast<uint8_t>(static_cast<int64_t>(value) & 0xFF);
+  }
 
  private:
-  SpriteAEElement() = default;
+  // User-provided: `new T()` would zero the whole node before building it,
+  // and a level builds hundreds of parts.
+  SpriteAEElement() {}
   friend struct engine::NodeFactory;
+  bool initListed(AEElement* element, std::vector<Listed>* list, int parent);
   void convertFrame(AEFrame& frame, float parentHeight) const;
   SpriteAEElement* childAt(size_t i) const;
+  void addInDrawingOrder(const std::vector<AEElement*>& children);
 
+  static inline unsigned factorChanges_ = 0;
   float opacityParent_ = 1.0f;
-  engine::RefPtr<engine::RefArray> childSprites_;
+  size_t childPartCount() const { return childSprites_ ? childSprites_->count() : 0; }
+
+  mutable engine::RefPtr<engine::RefArray> childSprites_;  // null while empty
   std::vector<AEFrame*>* frames_ = nullptr;   // the document's, not owned
 };
 

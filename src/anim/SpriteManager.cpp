@@ -6,7 +6,16 @@ namespace quorvane {
 
 SpriteManager::~SpriteManager() = default;
 
-void SpriteManager::clear() { animes_.clear(); }
+unsigned SpriteManager::nextRevision() {
+  static unsigned last = 0;
+  return ++last;
+}
+
+void SpriteManager::clear() {
+  animes_.clear();
+  foundFrames_.clear();
+  revision_ = nextRevision();
+}
 
 bool SpriteManager::loadAEAnime(SizeF size, const char* fileName, int countLoop, bool reduce,
                                 float duration) {
@@ -14,8 +23,17 @@ bool SpriteManager::loadAEAnime(SizeF size, const char* fileName, int countLoop,
   if (animes_.find(fileName) != animes_.end()) return true;  // the first load wins
   std::unique_ptr<AEAnime> anime(AEAnime::createAE(size, fileName, countLoop, reduce, duration));
   if (!anime) return false;
+  shareFoundFrames(anime->elements());
   animes_.emplace(fileName, std::move(anime));
+  revision_ = nextRevision();
   return true;
+}
+
+void SpriteManager::shareFoundFrames(const std::vector<AEElement*>& elements) {
+  for (AEElement* element : elements) {
+    element->shareFoundFrame(&foundFrames_[element->imgName()]);
+    if (element->elements()) shareFoundFrames(*element->elements());
+  }
 }
 
 AEAnime* SpriteManager::getAnime(const char* fileName) const {

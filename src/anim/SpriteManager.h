@@ -4,6 +4,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "anim/AEAnime.h"
 
@@ -30,9 +32,20 @@ class SpriteManager {
 
   size_t count() const { return animes_.size(); }
   void clear();
+  // Changes whenever a document is added or the cache is cleared, and no two
+  // caches share one: what was read from a cache holds while its revision
+  // stands.
+  unsigned revision() const { return revision_; }
 
  private:
+  void shareFoundFrames(const std::vector<AEElement*>& elements);
+
+  // One found-frame record per part name of every cached document; declared
+  // first, so that it outlives the documents that point into it.
+  std::unordered_map<std::string, AEElement::FoundFrame> foundFrames_;
   std::map<std::string, std::unique_ptr<AEAnime>, std::less<>> animes_;
+  static unsigned nextRevision();
+  unsigned revision_ = nextRevision();
 };
 
 }  // namespace quorvane

@@ -7,6 +7,6 @@ class FoxSprite : public GameSprite {
   static FoxSprite* create();  // autoreleased, or null
 
  private:
-  FoxSprite() = default;
+  FoxSprite() {}  // user-provided: no zeroing before the build
   friend struct engine::NodeFactory;
 };

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "anim/GameAnimations.h"
+#include "anim/SpriteAEElement.h"
 #include "core/AppCore.h"
 #include "core/ScreenSolution.h"
 #include "engine/render/SpriteFrame.h"
@@ -137,6 +138,9 @@ bool GameControl::buildActors(XmlNode* spriteNode) {
   sprites_->clear();
   const std::string sheet = ScreenSolution::getImgStd(spriteNode->getAttrString("imgSheet"));
   if (!engine::SpriteFrameCache::get().addSheet(sheet)) return false;
+  // Nothing below touches the frame cache: each animation part needs only
+  // one lookup for the whole cast.
+  const quorvane::FrameLookupBatch batch;
   if (const XmlNode::Childs* children = spriteNode->childs()) {
     for (XmlNode* child : *children) {
       GameSprite* actor = createActor(child);

@@ -53,6 +53,30 @@ const KindTable& kindTable(int typeId) {
   return kinds[typeId];
 }
 
+// The documents of a kind's animations, in table order (null where the
+// cache has none), found once for as long as the cache and the artwork
+// folder stay as they were: every actor of a level asks again.
+struct KindDocuments {
+  unsigned revision = 0;
+  std::string folder;
+  std::vector<quorvane::AEAnime*> anime;
+};
+
+const KindDocuments& kindDocuments(int typeId, const KindTable& kind) {
+  static KindDocuments kinds[GameRules::kKinds];
+  KindDocuments& found = kinds[typeId];
+  const quorvane::SpriteManager& cache = GameControl::SpriteMng;
+  std::string folder = ScreenSolution::getImgStd("");
+  if (found.revision == cache.revision() && found.folder == folder) return found;
+  found.anime.clear();
+  for (const StateAnimation& a : kind.animations) {
+    found.anime.push_back(cache.getAnime(ScreenSolution::getImgStd(a.file).c_str()));
+  }
+  found.revision = cache.revision();
+  found.folder = std::move(folder);
+  return found;
+}
+
 // Opacity of the actor node, and the factor its animations draw with.
 constexpr uint8_t kOpacityHidden = 100;
 constexpr uint8_t kOpacityShown = 254;
@@ -67,8 +91,6 @@ GameSprite* GameSprite::create(int typeId) { return engine::makeNode<GameSprite>
 GameSprite::~GameSprite() {
   path_.clear();
   stopSoundRun();
-  delete listener_;
-  animations_.clear();
 }
 
 bool GameSprite::init(int typeId) {
@@ -76,7 +98,10 @@ bool GameSprite::init(int typeId) {
   const float s = ScreenSolution::getScaleFitByDesign() * 0.7f;
   typeId_ = typeId;
   const KindTable& kind = kindTable(typeId);
-  for (const StateAnimation& a : kind.animations) addAnimationAE(a.file, a.state);
+  const KindDocuments& documents = kindDocuments(typeId, kind);
+  for (size_t i = 0; i < kind.animations.size(); ++i) {
+    if (documents.anime[i]) addAnimation(documents.anime[i], kind.animations[i].state);
+  }
   halfWidth_ = kind.halfWidth * s;
   halfHeight_ = kind.halfHeight * s;
   setScale(s);
@@ -86,7 +111,12 @@ bool GameSprite::init(int typeId) {
 
 void GameSprite::addAnimationAE(const char* fileName, int state) {
   const std::string name = ScreenSolution::getImgStd(fileName);
-  SpriteAE* animation = GameControl::SpriteMng.createSpriteAE(name.c_str());
+  addAnimation(GameControl::SpriteMng.getAnime(name.c_str()), state);
+}
+
+void GameSprite::addAnimation(quorvane::AEAnime* anime, int state) {
+  if (!anime || state < 0 || state >= kStateCount) return;
+  SpriteAE* animation = SpriteAE::createAE(anime, anime->duration());
   if (!animation) return;
   animation->setVisible(false);
   animation->setPosition(0, 0);
@@ -103,8 +133,7 @@ void GameSprite::addAnimationAE(const char* fileName, int state) {
 }
 
 SpriteAE* GameSprite::animation(int state) const {
-  auto it = animations_.find(state);
-  return it == animations_.end() ? nullptr : it->second;
+  return state >= 0 && state < kStateCount ? animations_[state] : nullptr;
 }
 
 // --- properties --------------------------------------------------------------
@@ -126,7 +155,9 @@ void GameSprite::hidden(bool h) {
   hidden_ = h;
   setOpacity(h ? kOpacityHidden : kOpacityShown);
   const float factor = h ? static_cast<float>(kOpacityHidden) / kOpacityShown : 1.0f;
-  for (auto& entry : animations_) entry.second->opacityParent(factor);
+  for (SpriteAE* animation : animations_) {
+    if (animation) animation->opacityParent(factor);
+  }
   // The fox sounds different under cover.
   if (typeId_ == kFox && soundRunId_ != 0) {
     stopSoundRun();
@@ -148,8 +179,8 @@ void GameSprite::setAvailable(bool a) {
 }
 
 void GameSprite::listener(engine::Node* target, quorvane::CallBackND callback) {
-  delete listener_;
-  listener_ = new quorvane::Listener(target, callback);
+  listener_.reset();
+  listener_.emplace(target, callback);
 }
 
 void GameSprite::notify(int code) {

@@ -3,7 +3,7 @@
 // senses and power, its waypoints, the cell under it, its running sound,
 // speech bubbles, cover and availability. The play controller decides;
 // the actor reports cell changes (105) and finished animations (101).
-#include <map>
+#include <optional>
 #include <vector>
 
 #include "anim/SpriteAE.h"
@@ -31,6 +31,8 @@ class GameSprite : public engine::Sprite {
   static constexpr int kStateRun = GameRules::kStateRun;
   static constexpr int kStateHowl = GameRules::kStateHowl;
   static constexpr int kStateShot = GameRules::kStateShot;
+  // States run from 0 to kStateFidget.
+  static constexpr int kStateCount = GameRules::kStateFidget + 1;
   // Listener event codes.
   static constexpr int kEventCellChanged = 105;
   static constexpr int kEventAnimationEnd = 101;
@@ -52,7 +54,8 @@ class GameSprite : public engine::Sprite {
   virtual void prey(GameSprite* p, const PointF* target);
   virtual void enemy(GameSprite* e);
 
-  // Does nothing when the cache has no such document.
+  // Does nothing when the cache has no such document, or for a state
+  // outside 0..kStateCount-1.
   void addAnimationAE(const char* fileName, int state);
 
   // --- properties -------------------------------------------------------------
@@ -108,10 +111,12 @@ class GameSprite : public engine::Sprite {
   void stopSoundRun();
 
  protected:
-  GameSprite() = default;
+  // User-provided, so that `new T()` does not zero the node first.
+  GameSprite() {}
   friend struct engine::NodeFactory;
 
   void notify(int code);
+  void addAnimation(quorvane::AEAnime* anime, int state);
   // The looping running sound of the kind for the current cover, or "".
   const char* runSoundFile() const;
   void startSoundRun();
@@ -120,7 +125,7 @@ class GameSprite : public engine::Sprite {
   int status_ = kStateNone;
   std::vector<PointF> path_;
   quorvane::SpriteAE* current_ = nullptr;              // a child
-  std::map<int, quorvane::SpriteAE*> animations_;      // children, by state
+  quorvane::SpriteAE* animations_[kStateCount] = {};  // children, by state
   engine::Sprite* cover_ = nullptr;                    // a child while lurking
   quorvane::MatrixElement positionMatrix_;
   int typeId_ = 0;
@@ -133,7 +138,7 @@ class GameSprite : public engine::Sprite {
   float halfHeight_ = 0;
   bool hidden_ = false;
   bool available_ = true;
-  quorvane::Listener* listener_ = nullptr;  // owned
+  std::optional<quorvane::Listener> listener_;  // held in place
   GameSprite* prey_ = nullptr;              // not owned
   GameSprite* enemy_ = nullptr;             // not owned
 };

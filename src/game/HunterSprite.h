@@ -14,6 +14,6 @@ class HunterSprite : public GameSprite {
   void focus2Prey();
 
  private:
-  HunterSprite() = default;
+  HunterSprite() {}  // user-provided: no zeroing before the build
   friend struct engine::NodeFactory;
 };

@@ -14,10 +14,11 @@ std::string keyText(const char* key) { return key ? AppCore::Language.getItem(ke
 }  // namespace
 
 bool LabelBmEx::initText(const char* text) {
-  const std::string font = ScreenSolution::getImgStd(AppCore::Language.langBitmapFont());
-  if (!setFontFile(font)) return false;
+  // The text first: without a font it is only stored, so the glyphs are laid
+  // out once, when the font arrives.
   setString(text ? text : "");
-  return true;
+  const std::string font = ScreenSolution::getImgStd(AppCore::Language.langBitmapFont());
+  return setFontFile(font);
 }
 
 bool LabelBmEx::init(const char* text) { return init() && initText(text); }

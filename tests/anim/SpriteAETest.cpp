@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "SpriteFixture.h"
 #include "anim/SpriteAEExt.h"
 
@@ -94,6 +96,29 @@ TEST_F(SpriteAEBuild, PartShorterThanTheDocumentShowsItsFrameZero) {
   EXPECT_TRUE(body->applyFrame(1));
 }
 
+TEST_F(SpriteAEBuild, AShortPartHandsFrameZeroToItsChildren) {
+  // The stage part (tail, top level) runs three frames; body has only
+  // frame 0, so its child head shows frame 0 too, though it has frame 2.
+  const std::string text = lines({"body.psd\thead.psd\ttail.psd", "2\t0\t-1",
+                                  key(0, 2), key(1, 2), key(2, 2, 0, 0, 7),
+                                  key(0, 0, 0, 0, 3),
+                                  key(0, 1, 0, 0, 10), key(1, 1, 0, 0, 11), key(2, 1, 0, 0, 12)});
+  SpriteAE* sprite = play(text, 1, false, 1.0f);
+  ASSERT_NE(sprite, nullptr);
+  SpriteAEElement* tail = part(sprite);
+  ASSERT_EQ(tail->childSprites()->count(), 1u);
+  auto* body = static_cast<SpriteAEElement*>(tail->childSprites()->at(0));
+  ASSERT_EQ(body->childSprites()->count(), 1u);
+  auto* head = static_cast<SpriteAEElement*>(body->childSprites()->at(0));
+  ASSERT_TRUE(sprite->setFrame(2));
+  EXPECT_EQ(tail->position().x, 7);
+  EXPECT_EQ(body->position().x, 3);
+  EXPECT_EQ(head->position().x, 10) << "frame 0, as its parent passed on";
+  // Asked directly, the head has its own frame 2.
+  EXPECT_TRUE(head->applyFrame(2));
+  EXPECT_EQ(head->position().x, 12);
+}
+
 TEST_F(SpriteAEBuild, PartWithAFrameMissingFromTheCacheBuildsNoSprite) {
   struct Case { const char* what; std::string text; };
   const Case cases[] = {
@@ -110,6 +135,37 @@ TEST_F(SpriteAEBuild, PartWithAFrameMissingFromTheCacheBuildsNoSprite) {
   stepFrames(2);  // nothing half-built is left to crash a frame
 }
 
+TEST_F(SpriteAEBuild, FramesFoundInALookupBatchLastOnlyAsLongAsTheBatch) {
+  SpriteAE* first = play(figure(), 1, false, 1.0f);
+  ASSERT_NE(first, nullptr);
+  engine::SpriteFrame* oldHead = engine::SpriteFrameCache::get().find("head.psd");
+  {
+    const quorvane::FrameLookupBatch batch;
+    const quorvane::FrameLookupBatch nested;
+    SpriteAE* inBatch = cache_.createSpriteAE("doc.aep.sprite");
+    ASSERT_NE(inBatch, nullptr);
+    EXPECT_EQ(static_cast<SpriteAEElement*>(part(inBatch)->childSprites()->at(0))->frame(), oldHead);
+  }
+  // The cache changes between batches: the next build, in a batch or not,
+  // sees the new frame, and a frame taken away builds nothing.
+  addPartFrame("head.psd", 20, 30);
+  engine::SpriteFrame* newHead = engine::SpriteFrameCache::get().find("head.psd");
+  ASSERT_NE(newHead, oldHead);
+  for (bool inBatch : {true, false}) {
+    std::optional<quorvane::FrameLookupBatch> batch;
+    if (inBatch) batch.emplace();
+    SpriteAE* sprite = cache_.createSpriteAE("doc.aep.sprite");
+    ASSERT_NE(sprite, nullptr) << inBatch;
+    EXPECT_EQ(static_cast<SpriteAEElement*>(part(sprite)->childSprites()->at(0))->frame(), newHead) << inBatch;
+  }
+  engine::SpriteFrameCache::get().remove("tail.psd");
+  {
+    const quorvane::FrameLookupBatch batch;
+    EXPECT_EQ(cache_.createSpriteAE("doc.aep.sprite"), nullptr);
+  }
+  EXPECT_EQ(cache_.createSpriteAE("doc.aep.sprite"), nullptr);
+}
+
 TEST_F(SpriteAEBuild, OpacityFactorReachesEveryPartAtTheNextFrame) {
   SpriteAE* sprite = play(figure(), 1, false, 1.0f);
   ASSERT_NE(sprite, nullptr);
@@ -122,6 +178,11 @@ TEST_F(SpriteAEBuild, OpacityFactorReachesEveryPartAtTheNextFrame) {
   step();
   EXPECT_EQ(body->opacity(), 100);
   EXPECT_EQ(head->opacity(), 100);
+  // A factor given to one part alone shows at the sprite's next frame too.
+  head->opacityParent(0.5f);
+  ASSERT_TRUE(sprite->setFrame(0));
+  EXPECT_EQ(head->opacity(), 127);
+  EXPECT_EQ(body->opacity(), 100);
 }
 
 TEST_F(SpriteAEBuild, SetFrameBeyondTheDocumentChangesNothing) {

@@ -30,18 +30,27 @@ bool FileSystem::isSafeRelative(const std::string& path) {
   return true;
 }
 
-static bool isRegularFile(const std::string& full) {
-  struct stat st {};
+static bool isRegularFile(const std::string& full, struct stat& st) {
   return ::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string FileSystem::resolve(const std::string& path) const {
+static bool isRegularFile(const std::string& full) {
+  struct stat st {};
+  return isRegularFile(full, st);
+}
+
+std::string FileSystem::find(const std::string& path, struct stat& st) const {
   if (!isSafeRelative(path)) return "";
   for (const std::string& root : roots_) {
     std::string full = root.empty() ? path : root + "/" + path;
-    if (isRegularFile(full)) return full;
+    if (isRegularFile(full, st)) return full;
   }
   return "";
+}
+
+std::string FileSystem::resolve(const std::string& path) const {
+  struct stat st {};
+  return find(path, st);
 }
 
 namespace {
@@ -57,7 +66,8 @@ int openRegular(const std::string& full, struct stat& st) {
   return -1;
 }
 
-// Reads as much as is there, up to `limit` bytes past `at`; false on an error.
+// Fills data[at..] with what the file holds, as far as it goes; `got` says
+// how much came. False on a read error.
 bool readSome(int fd, std::string& data, size_t at, size_t& got) {
   got = 0;
   while (at + got < data.size()) {
@@ -116,19 +126,14 @@ bool FileSystem::read(const std::string& path, std::string& out) const {
 }
 
 bool FileSystem::stamp(const std::string& path, Stamp& out) const {
-  if (!isSafeRelative(path)) return false;
-  for (const std::string& root : roots_) {
-    const std::string full = root.empty() ? path : root + "/" + path;
-    struct stat st {};
-    if (::stat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    out.device = static_cast<unsigned long long>(st.st_dev);
-    out.inode = static_cast<unsigned long long>(st.st_ino);
-    out.size = static_cast<unsigned long long>(st.st_size);
-    out.modifiedNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-    out.changedNs = static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
-    return true;
-  }
-  return false;
+  struct stat st {};
+  if (find(path, st).empty()) return false;
+  out.device = static_cast<unsigned long long>(st.st_dev);
+  out.inode = static_cast<unsigned long long>(st.st_ino);
+  out.size = static_cast<unsigned long long>(st.st_size);
+  out.modifiedNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  out.changedNs = static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
+  return true;
 }
 
 bool FileSystem::readAbsolute(const std::string& fullPath, std::string& out) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+struct stat;
+
 namespace engine {
 
 class FileSystem {
@@ -49,6 +51,10 @@ class FileSystem {
   static bool readAbsolute(const std::string& fullPath, std::string& out);
 
  private:
+  // The first root's full path of a regular file `path`, its status in `st`;
+  // "" when none has one.
+  std::string find(const std::string& path, struct stat& st) const;
+
   std::vector<std::string> roots_;
   ProblemListener listener_;
 };

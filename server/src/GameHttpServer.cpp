@@ -1,121 +1,85 @@
 #include "GameHttpServer.h"
 
-#include <dirent.h>
-#include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-
-#include <cstdlib>
-#include <thread>
+#include "WebPages.h"
 
 namespace kserver {
 namespace {
 
-// The game's client sends no body; anything larger is not one of ours.
-constexpr size_t kMaxPayloadBytes = 4096;
-constexpr size_t kKeepAliveRequests = 1000;
-constexpr time_t kTimeoutSeconds = 5;
-// An idle kept-alive connection holds a worker, and a stop waits for it to
-// time out; the game's requests come in short bursts, so this can be short.
-constexpr time_t kKeepAliveSeconds = 2;
+constexpr const char* kAdsPrefix = "/game/KESTRUNE/";
 
-void send(httplib::Response& res, const Reply& reply) {
-  res.status = reply.status;
-  res.set_header("Cache-Control", "no-store");
-  res.set_content(reply.body, reply.contentType.c_str());
+Reply notFound() {
+  Reply reply;
+  reply.status = Reply::kNotFound;
+  reply.contentType = "text/plain; charset=utf-8";
+  reply.body = "not found\n";
+  return reply;
 }
 
-// The library listens with a backlog of 5, so a burst of new connections
-// (64 clients starting together) loses SYNs and waits a second for the
-// retry. Listening again on the bound socket only raises the backlog.
-void widenBacklog(int port) {
-  DIR* fds = opendir("/proc/self/fd");
-  if (!fds) return;
-  while (dirent* entry = readdir(fds)) {
-    int fd = std::atoi(entry->d_name);
-    if (fd <= 2 || fd == dirfd(fds)) continue;
-    int accepting = 0;
-    socklen_t size = sizeof accepting;
-    sockaddr_storage address{};
-    socklen_t addressSize = sizeof address;
-    if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &accepting, &size) != 0 || !accepting ||
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &addressSize) != 0) {
-      continue;
-    }
-    int boundPort = -1;
-    if (address.ss_family == AF_INET) {
-      boundPort = ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port);
-    } else if (address.ss_family == AF_INET6) {
-      boundPort = ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port);
-    }
-    if (boundPort == port) listen(fd, SOMAXCONN);
+// The platform segment of /game/KESTRUNE/<os>/, or false.
+bool adsPlatform(const std::string& path, std::string& os) {
+  std::string prefix = kAdsPrefix;
+  if (path.size() <= prefix.size() + 1 || path.compare(0, prefix.size(), prefix) != 0 ||
+      path.back() != '/') {
+    return false;
   }
-  closedir(fds);
+  os = path.substr(prefix.size(), path.size() - prefix.size() - 1);
+  return os.find('/') == std::string::npos;
+}
+
+std::string trimmed(const std::string& text) {
+  size_t begin = text.find_first_not_of(' ');
+  if (begin == std::string::npos) return "";
+  return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
 }
 
 }  // namespace
 
-GameHttpServer::GameHttpServer(const GameRequests& requests, int threads)
-    : http_(std::make_unique<httplib::Server>()) {
-  size_t poolSize = threads < 1 ? 1 : static_cast<size_t>(threads);
-  http_->new_task_queue = [poolSize] { return new httplib::ThreadPool(poolSize); };
-  // Headers and body leave in separate writes; without this each reply
-  // waits for the peer's delayed acknowledgement.
-  http_->set_tcp_nodelay(true);
-  http_->set_payload_max_length(kMaxPayloadBytes);
-  http_->set_keep_alive_max_count(kKeepAliveRequests);
-  http_->set_keep_alive_timeout(kKeepAliveSeconds);
-  http_->set_read_timeout(kTimeoutSeconds);
-  http_->set_write_timeout(kTimeoutSeconds);
+GameHttpServer::GameHttpServer(GameRequests& requests, HttpLimits limits, RouteSettings routes)
+    : requests_(requests),
+      routes_(std::move(routes)),
+      http_([this](const HttpRequest& request) { return answer(request); }, limits) {}
 
-  // The library's default adds SO_REUSEPORT, which would let a second
-  // server start on a port that is in use and quietly take half its
-  // requests. Address reuse alone still allows a quick restart.
-  http_->set_socket_options([](int sock) {
-    int yes = 1;
-    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  });
-
-  const GameRequests* r = &requests;
-  http_->Get("/mobile/GameHighScoresByCode", [r](const httplib::Request& req, httplib::Response& res) {
-    send(res, r->highScores(req.params));
-  });
-  http_->Get("/mobile/AddGameHighScores", [r](const httplib::Request& req, httplib::Response& res) {
-    send(res, r->addHighScore(req.params));
-  });
-  http_->Get("/mobile/GetGift", [r](const httplib::Request& req, httplib::Response& res) {
-    send(res, r->getGift(req.params));
-  });
-  http_->Get("/mobile/GameConfig", [r](const httplib::Request& req, httplib::Response& res) {
-    send(res, r->gameConfig(req.params, req.remote_addr));
-  });
-  http_->Get(R"(/game/KESTRUNE/([^/]+)/)", [r](const httplib::Request& req, httplib::Response& res) {
-    send(res, r->adsConfig(req.matches[1]));
-  });
+// Behind our own balancer the last X-Forwarded-For entry is the one it
+// added; entries before it are whatever the client wrote.
+std::string GameHttpServer::clientAddress(const HttpRequest& request) const {
+  if (routes_.trustedProxy.empty() || request.peer != routes_.trustedProxy ||
+      request.forwardedFor.empty()) {
+    return request.peer;
+  }
+  size_t comma = request.forwardedFor.rfind(',');
+  std::string last = trimmed(comma == std::string::npos ? request.forwardedFor
+                                                        : request.forwardedFor.substr(comma + 1));
+  return last.empty() ? request.peer : last;
 }
 
-GameHttpServer::~GameHttpServer() = default;
-
-int GameHttpServer::bind(const std::string& host, int port) {
-  int bound = port == 0 ? http_->bind_to_any_port(host.c_str())
-                        : (http_->bind_to_port(host.c_str(), port) ? port : -1);
-  if (bound > 0) widenBacklog(bound);
-  return bound;
-}
-
-bool GameHttpServer::run() {
-  running_ = true;
-  bool served = stopping_ || http_->listen_after_bind();
-  running_ = false;
-  return served;
-}
-
-// The library ignores a stop that comes before its loop has started, so a
-// stop waits for the loop (or for run() to give up) before it lands.
-void GameHttpServer::stop() {
-  stopping_ = true;
-  while (running_ && !http_->is_running()) std::this_thread::yield();
-  http_->stop();
+Reply GameHttpServer::answer(const HttpRequest& request) {
+  const std::string& path = request.path;
+  std::string client = clientAddress(request);
+  if (path == "/mobile/GameHighScoresByCode") return requests_.highScores(request.params);
+  if (path == "/mobile/AddGameHighScores") return requests_.addHighScore(request.params, client);
+  if (path == "/mobile/GetGift") return requests_.getGift(request.params, client);
+  if (path == "/mobile/GameConfig") return requests_.gameConfig(request.params, client);
+  std::string os;
+  if (adsPlatform(path, os)) return requests_.adsConfig(os);
+  Metrics& metrics = requests_.metrics();
+  if (path == "/metrics") {
+    metrics.count(Route::kMetrics);
+    Reply reply;
+    reply.contentType = "text/plain; version=0.0.4; charset=utf-8";
+    reply.body = metrics.render(http_.openConnections());
+    return reply;
+  }
+  Reply reply;
+  if (WebPages::serve(request, reply)) {
+    metrics.count(Route::kPage);
+    return reply;
+  }
+  if (routes_.staticFiles.serve(request, reply)) {
+    metrics.count(Route::kStatic);
+    return reply;
+  }
+  metrics.count(Route::kOther);
+  return notFound();
 }
 
 }  // namespace kserver

@@ -1,39 +1,42 @@
 #pragma once
-// The HTTP side: the five paths the game requests, each handed to
-// GameRequests. Nothing is logged; query strings carry device ids.
-#include <atomic>
+// The game server's routes over the HTTP side: the game's five API paths
+// first, then /metrics, the small web pages, and (with a folder set) the
+// browser build's files under "/".
 #include <memory>
 #include <string>
 
 #include "GameRequests.h"
-
-namespace httplib {
-class Server;
-}
+#include "HttpServer.h"
+#include "StaticFiles.h"
 
 namespace kserver {
 
+struct RouteSettings {
+  // Requests arriving from this address (a load balancer in front) are
+  // taken as from the last address its X-Forwarded-For names.
+  std::string trustedProxy;
+  StaticFiles staticFiles;
+};
+
 class GameHttpServer {
  public:
-  static constexpr int kDefaultThreads = 64;
-
-  // `threads` bounds the connections served at once (others wait).
-  GameHttpServer(const GameRequests& requests, int threads = kDefaultThreads);
-  ~GameHttpServer();
+  GameHttpServer(GameRequests& requests, HttpLimits limits = {}, RouteSettings routes = {});
   GameHttpServer(const GameHttpServer&) = delete;
   GameHttpServer& operator=(const GameHttpServer&) = delete;
 
-  // Binds `host`:`port` (0: any free port). The bound port, or -1.
-  int bind(const std::string& host, int port);
-  // Serves until stop(); false when it could not serve at all.
-  bool run();
-  // Safe from any thread; run() returns once open requests are answered.
-  void stop();
+  int bind(const std::string& host, int port) { return http_.bind(host, port); }
+  bool run() { return http_.run(); }
+  void stop() { http_.stop(); }
+
+  // One request as the server would answer it (the HTTP side's handler).
+  Reply answer(const HttpRequest& request);
 
  private:
-  std::unique_ptr<httplib::Server> http_;
-  std::atomic<bool> running_{false};
-  std::atomic<bool> stopping_{false};
+  std::string clientAddress(const HttpRequest& request) const;
+
+  GameRequests& requests_;
+  RouteSettings routes_;
+  HttpServer http_;
 };
 
 }  // namespace kserver

@@ -70,8 +70,15 @@ std::string jsonError(const char* reason) {
   return out.GetString();
 }
 
-Reply json(int status, std::string body) { return Reply{status, kJson, std::move(body)}; }
-Reply text(int status, const char* body) { return Reply{status, kText, body}; }
+Reply reply(int status, const char* type, std::string body) {
+  Reply out;
+  out.status = status;
+  out.contentType = type;
+  out.body = std::move(body);
+  return out;
+}
+Reply json(int status, std::string body) { return reply(status, kJson, std::move(body)); }
+Reply text(int status, const char* body) { return reply(status, kText, body); }
 
 void writeString(rapidjson::Writer<rapidjson::StringBuffer>& writer, const std::string& text) {
   writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
@@ -122,12 +129,9 @@ bool GameRequests::parseInt(const std::string& text, int& value) {
   return ec == std::errc() && ptr == end;
 }
 
-Reply GameRequests::highScores(const Params& params) const {
-  if (!isOurGame(params)) return json(Reply::kNotFound, jsonError("unknown game"));
+std::shared_ptr<const std::string> GameRequests::readTable() {
   std::vector<TableRow> rows;
-  if (!store_.topScores(kTableRows, rows)) {
-    return json(Reply::kUnavailable, jsonError("storage unavailable"));
-  }
+  if (!store_.topScores(kTableRows, rows)) return nullptr;
   rapidjson::StringBuffer out;
   rapidjson::Writer<rapidjson::StringBuffer> writer(out);
   writer.StartArray();
@@ -145,30 +149,114 @@ Reply GameRequests::highScores(const Params& params) const {
     writer.EndObject();
   }
   writer.EndArray();
-  return json(Reply::kOk, std::string(out.GetString(), out.GetSize()));
+  return std::make_shared<const std::string>(out.GetString(), out.GetSize());
 }
 
-Reply GameRequests::addHighScore(const Params& params) const {
-  if (!isOurGame(params)) return text(Reply::kNotFound, kPostRefused);
+// Reads go to the store only when the kept table is missing or stale, and
+// then one at a time: the others wait and take the fresh copy.
+std::shared_ptr<const std::string> GameRequests::currentTable() {
+  auto fresh = [this](Clock::time_point now) {
+    if (!table_ || trust_.tableRefreshMs == 0) return false;
+    return trust_.tableRefreshMs < 0 ||
+           now - tableRead_ < std::chrono::milliseconds(trust_.tableRefreshMs);
+  };
+  {
+    std::lock_guard<std::mutex> lock(tableMutex_);
+    if (fresh(Clock::now())) return table_;
+  }
+  std::lock_guard<std::mutex> refresh(refreshMutex_);
+  {
+    std::lock_guard<std::mutex> lock(tableMutex_);
+    if (fresh(Clock::now())) return table_;
+  }
+  Clock::time_point started = Clock::now();
+  std::shared_ptr<const std::string> table = readTable();
+  std::lock_guard<std::mutex> lock(tableMutex_);
+  if (table) {
+    table_ = table;
+    tableRead_ = started;
+  }
+  return table;
+}
+
+void GameRequests::replaceTable() {
+  std::lock_guard<std::mutex> refresh(refreshMutex_);
+  Clock::time_point started = Clock::now();
+  std::shared_ptr<const std::string> table = readTable();
+  std::lock_guard<std::mutex> lock(tableMutex_);
+  table_ = table;  // null when unreadable: the next read tries again
+  tableRead_ = started;
+}
+
+Reply GameRequests::highScores(const Params& params) {
+  metrics_.count(Route::kScores);
+  if (!isOurGame(params)) {
+    metrics_.count(Refusal::kMalformed);
+    return json(Reply::kNotFound, jsonError("unknown game"));
+  }
+  std::shared_ptr<const std::string> table = currentTable();
+  if (!table) {
+    metrics_.count(Refusal::kStorage);
+    return json(Reply::kUnavailable, jsonError("storage unavailable"));
+  }
+  Reply out = reply(Reply::kOk, kJson, "");
+  out.shared = std::move(table);
+  return out;
+}
+
+Reply GameRequests::addHighScore(const Params& params, const std::string& peer) {
+  metrics_.count(Route::kPost);
+  auto refuse = [this](Refusal why, int status) {
+    metrics_.count(why);
+    return text(status, kPostRefused);
+  };
+  if (!isOurGame(params)) return refuse(Refusal::kMalformed, Reply::kNotFound);
   ScoreEntry entry;
   std::string os, level, score;
   bool complete = single(params, "deviceId", entry.deviceId) && single(params, "os", os) &&
                   single(params, "name", entry.name) && single(params, "level", level) &&
                   single(params, "score", score);
-  // An empty device id is taken: the device bridge answers "" when it
-  // cannot tell, and the score is still the player's.
   bool valid = complete && isCleanText(entry.deviceId, kMaxDeviceIdBytes) &&
                isCleanText(entry.name, kMaxNameBytes) && parseInt(os, entry.os) &&
                entry.os >= 0 && entry.os <= kMaxOsId && parseInt(level, entry.level) &&
-               entry.level >= 1 && entry.level <= kMaxLevel && parseInt(score, entry.score) &&
-               entry.score >= 0;
-  if (!valid) return text(Reply::kBadRequest, kPostRefused);
-  if (!store_.addScore(entry)) return text(Reply::kUnavailable, kPostRefused);
+               parseInt(score, entry.score);
+  if (!valid) return refuse(Refusal::kMalformed, Reply::kBadRequest);
+  if (entry.level < 1 || entry.level > trust_.maxLevel) {
+    return refuse(Refusal::kLevel, Reply::kBadRequest);
+  }
+  if (entry.score < 0 || entry.score > trust_.maxScore) {
+    return refuse(Refusal::kScore, Reply::kBadRequest);
+  }
+  // An empty device id is taken: the device bridge answers "" when it
+  // cannot tell, and the score is still the player's. Such posts share
+  // their address's limit and best.
+  std::string deviceKey = entry.deviceId.empty() ? "@" + peer : entry.deviceId;
+  if (!postsByAddress_.allow(peer)) return refuse(Refusal::kRateAddress, Reply::kTooMany);
+  if (!postsByDevice_.allow(deviceKey)) return refuse(Refusal::kRateDevice, Reply::kTooMany);
+  entry.deviceId = deviceKey;
+  switch (store_.addScore(entry)) {
+    case PostResult::kStored:
+      metrics_.countStoredPost();
+      replaceTable();
+      break;
+    case PostResult::kNotBetter:
+      // The device's better score stands: the post is taken and changes
+      // nothing, as a repeated post of the same score should.
+      metrics_.countUnchangedPost();
+      break;
+    case PostResult::kFailed:
+      return refuse(Refusal::kStorage, Reply::kUnavailable);
+  }
   return text(Reply::kOk, kPostStored);
 }
 
-Reply GameRequests::getGift(const Params& params) const {
-  if (!isOurGame(params)) return json(Reply::kNotFound, jsonError("unknown game"));
+Reply GameRequests::getGift(const Params& params, const std::string& peer) {
+  metrics_.count(Route::kGift);
+  auto refuse = [this](Refusal why, int status, const char* reason) {
+    metrics_.count(why);
+    return json(status, jsonError(reason));
+  };
+  if (!isOurGame(params)) return refuse(Refusal::kMalformed, Reply::kNotFound, "unknown game");
   std::string deviceId, osId, code;
   int osNumber = 0;
   // Without a device id "once per device" cannot be kept, so no gift.
@@ -176,18 +264,32 @@ Reply GameRequests::getGift(const Params& params) const {
                single(params, "giftCode", code) && !deviceId.empty() &&
                isCleanText(deviceId, kMaxDeviceIdBytes) && parseInt(osId, osNumber) &&
                osNumber >= 0 && osNumber <= kMaxOsId;
-  if (!valid) return json(Reply::kBadRequest, jsonError("malformed request"));
+  if (!valid) return refuse(Refusal::kMalformed, Reply::kBadRequest, "malformed request");
+  // Before the code is looked at, so guessing codes is as slow as using one.
+  if (!giftsByAddress_.allow(peer)) {
+    return refuse(Refusal::kRateAddress, Reply::kTooMany, "too many tries");
+  }
+  if (!giftsByDevice_.allow(deviceId)) {
+    return refuse(Refusal::kRateDevice, Reply::kTooMany, "too many tries");
+  }
   code = trimBlanks(code);
   const Gift* gift = code.size() <= GiftTable::kMaxCodeBytes ? gifts_.find(code) : nullptr;
-  if (!gift) return json(Reply::kOk, jsonError("unknown code"));
-  switch (store_.claimGift(GiftTable::canonical(gift->code), deviceId)) {
+  if (!gift) return refuse(Refusal::kGiftUnknown, Reply::kOk, "unknown code");
+  GiftClaim claim{GiftTable::canonical(gift->code), deviceId, peer,
+                  gift->cap > 0 ? gift->cap : trust_.giftCap, trust_.giftAddressCap};
+  switch (store_.claimGift(claim)) {
     case ClaimResult::kGranted:
       break;
     case ClaimResult::kAlreadyUsed:
-      return json(Reply::kOk, jsonError("already redeemed"));
+      return refuse(Refusal::kGiftUsed, Reply::kOk, "already redeemed");
+    case ClaimResult::kCapReached:
+      return refuse(Refusal::kGiftCap, Reply::kOk, "no longer available");
+    case ClaimResult::kAddressCapReached:
+      return refuse(Refusal::kGiftAddressCap, Reply::kOk, "already redeemed");
     case ClaimResult::kFailed:
-      return json(Reply::kUnavailable, jsonError("storage unavailable"));
+      return refuse(Refusal::kStorage, Reply::kUnavailable, "storage unavailable");
   }
+  metrics_.countGrantedGift();
   rapidjson::StringBuffer out;
   rapidjson::Writer<rapidjson::StringBuffer> writer(out);
   writer.StartObject();
@@ -200,6 +302,7 @@ Reply GameRequests::getGift(const Params& params) const {
 }
 
 Reply GameRequests::gameConfig(const Params& params, const std::string& peerAddress) const {
+  metrics_.count(Route::kGameConfig);
   if (!isOurGame(params)) return json(Reply::kNotFound, jsonError("unknown game"));
   std::string os;
   if (!single(params, "os", os) || !isOsName(os)) {
@@ -209,6 +312,7 @@ Reply GameRequests::gameConfig(const Params& params, const std::string& peerAddr
 }
 
 Reply GameRequests::adsConfig(const std::string& os) const {
+  metrics_.count(Route::kAdsConfig);
   if (!isOsName(os)) return json(Reply::kNotFound, jsonError("unknown platform"));
   return json(Reply::kOk, documents_.adsConfig());
 }

@@ -3,26 +3,45 @@
 // the query parameters in, a status and a body out. The reply formats are
 // the ones the game's client reads; refusals use the forms it understands
 // (a post answered with anything but "1", a gift reply without "code").
-#include <map>
+// Nothing a client sends is trusted: levels and scores are bounded by what
+// the game can reach, and posts and gift tries are rate-limited.
+#include <chrono>
+#include <climits>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "ConfigDocuments.h"
 #include "GiftTable.h"
+#include "Metrics.h"
+#include "RateLimiter.h"
+#include "Reply.h"
 #include "ScoreStore.h"
 
 namespace kserver {
 
-using Params = std::multimap<std::string, std::string>;
+struct TrustSettings {
+  // The game has 28 levels.
+  static constexpr int kGameLevels = 28;
+  // The game keeps its coin balance in an int and clamps there (a gift
+  // never carries it past INT_MAX), so no score can be higher.
+  static constexpr int kGameCoinCeiling = INT_MAX;
 
-struct Reply {
-  static constexpr int kOk = 200;
-  static constexpr int kBadRequest = 400;
-  static constexpr int kNotFound = 404;
-  static constexpr int kUnavailable = 503;
-
-  int status = kOk;
-  std::string contentType;
-  std::string body;
+  int maxLevel = kGameLevels;
+  int maxScore = kGameCoinCeiling;
+  // Per minute; 0: no limit.
+  int postsPerDevice = 30;
+  int postsPerAddress = 600;
+  int giftTriesPerDevice = 10;
+  int giftTriesPerAddress = 60;
+  // Redemptions of one code in all (a code's own cap= wins) and from one
+  // address; 0: no cap.
+  int giftCap = 10000;
+  int giftAddressCap = 5;
+  // How long a served table may be older than the store, for other server
+  // processes posting to the same database; -1: only this process posts,
+  // so the table is replaced on its posts alone; 0: read on every request.
+  int tableRefreshMs = -1;
 };
 
 class GameRequests {
@@ -32,27 +51,54 @@ class GameRequests {
   static constexpr size_t kMaxNameBytes = 128;
   static constexpr size_t kMaxDeviceIdBytes = 128;
   static constexpr size_t kMaxOsBytes = 16;
-  static constexpr int kMaxLevel = 999;
   static constexpr int kMaxOsId = 999;
 
-  GameRequests(ScoreStore& store, const GiftTable& gifts, const ConfigDocuments& documents)
-      : store_(store), gifts_(gifts), documents_(documents) {}
+  GameRequests(ScoreStore& store, const GiftTable& gifts, const ConfigDocuments& documents,
+               TrustSettings trust = {})
+      : store_(store),
+        gifts_(gifts),
+        documents_(documents),
+        trust_(trust),
+        postsByDevice_(trust.postsPerDevice),
+        postsByAddress_(trust.postsPerAddress),
+        giftsByDevice_(trust.giftTriesPerDevice),
+        giftsByAddress_(trust.giftTriesPerAddress) {}
 
-  Reply highScores(const Params& params) const;
-  Reply addHighScore(const Params& params) const;
-  Reply getGift(const Params& params) const;
+  Reply highScores(const Params& params);
+  // `peer` is the client's address (rate limits, gift caps).
+  Reply addHighScore(const Params& params, const std::string& peer = "");
+  Reply getGift(const Params& params, const std::string& peer = "");
   Reply gameConfig(const Params& params, const std::string& peerAddress) const;
   // `os` is the path segment of /game/KESTRUNE/<os>/.
   Reply adsConfig(const std::string& os) const;
+
+  Metrics& metrics() const { return metrics_; }
 
   // Strict checks shared with the tests.
   static bool isValidUtf8(const std::string& text);
   static bool parseInt(const std::string& text, int& value);
 
  private:
+  using Clock = std::chrono::steady_clock;
+  // The serialised table; null when the store could not be read.
+  std::shared_ptr<const std::string> currentTable();
+  std::shared_ptr<const std::string> readTable();
+  void replaceTable();
+
   ScoreStore& store_;
   const GiftTable& gifts_;
   const ConfigDocuments& documents_;
+  TrustSettings trust_;
+  mutable Metrics metrics_;  // counting is not a change of state
+  RateLimiter postsByDevice_;
+  RateLimiter postsByAddress_;
+  RateLimiter giftsByDevice_;
+  RateLimiter giftsByAddress_;
+
+  std::mutex tableMutex_;    // guards table_ and tableRead_
+  std::mutex refreshMutex_;  // one reader of the store at a time
+  std::shared_ptr<const std::string> table_;
+  Clock::time_point tableRead_;
 };
 
 }  // namespace kserver

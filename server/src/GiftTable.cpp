@@ -7,6 +7,20 @@ namespace kserver {
 namespace {
 
 constexpr size_t kMaxAmountDigits = 9;
+constexpr const char* kExpected = "expected CODE TYPE=AMOUNT KEY [cap=N]";
+constexpr const char* kCapPrefix = "cap=";
+
+// "cap=N" with N from 1 to 999,999,999.
+bool parseCap(const std::string& text, int& cap) {
+  if (text.rfind(kCapPrefix, 0) != 0) return false;
+  std::string digits = text.substr(4);
+  if (digits.empty() || digits.size() > kMaxAmountDigits || digits[0] == '0') return false;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return false;
+  }
+  cap = std::stoi(digits);
+  return true;
+}
 
 bool isPrintableWord(const std::string& text, size_t maxBytes) {
   if (text.empty() || text.size() > maxBytes) return false;
@@ -76,8 +90,10 @@ bool GiftTable::loadText(const std::string& text, std::string& error) {
     Gift gift;
     std::string extra;
     if (!(fields >> gift.code)) continue;  // blank or comment
-    if (!(fields >> gift.reward >> gift.key) || (fields >> extra)) {
-      return refuse("expected CODE TYPE=AMOUNT KEY");
+    if (!(fields >> gift.reward >> gift.key)) return refuse(kExpected);
+    if (fields >> extra) {
+      std::string more;
+      if (!parseCap(extra, gift.cap) || (fields >> more)) return refuse(kExpected);
     }
     if (!isPrintableWord(gift.code, kMaxCodeBytes)) return refuse("bad code");
     if (!isReward(gift.reward)) return refuse("bad reward, expected e.g. COINS=500");

@@ -1,7 +1,8 @@
 #pragma once
 // The gift codes a deployment hands out, read from a text file at start-up:
-// one code a line, "CODE TYPE=AMOUNT KEY" separated by blanks, '#' starts a
-// comment. Codes match without regard to letter case, since players type
+// one code a line, "CODE TYPE=AMOUNT KEY [cap=N]" separated by blanks, '#'
+// starts a comment. The cap bounds the code's redemptions in all; without
+// one the server's default cap holds. Codes match without regard to letter case, since players type
 // them on phone keyboards that capitalise on their own.
 #include <map>
 #include <string>
@@ -12,6 +13,7 @@ struct Gift {
   std::string code;    // as the file spells it
   std::string reward;  // "COINS=500"
   std::string key;
+  int cap = 0;  // 0: the server's default
 };
 
 class GiftTable {

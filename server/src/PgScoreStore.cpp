@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <condition_variable>
+#include <initializer_list>
 #include <mutex>
 #include <vector>
 
@@ -31,6 +32,9 @@ constexpr const char* kSchema =
     " device_id TEXT NOT NULL,"
     " claimed_at TIMESTAMPTZ NOT NULL DEFAULT now(),"
     " PRIMARY KEY (code, device_id));"
+    "ALTER TABLE gift_claims ADD COLUMN IF NOT EXISTS address TEXT NOT NULL DEFAULT '';"
+    "CREATE INDEX IF NOT EXISTS gift_claims_address ON gift_claims (code, address);"
+    "CREATE INDEX IF NOT EXISTS high_scores_device ON high_scores (device_id, score);"
     "COMMIT;";
 
 struct Statement {
@@ -41,14 +45,27 @@ struct Statement {
 
 constexpr Statement kInsertScore{
     "insert_score",
-    "INSERT INTO high_scores (device_id, os, name, level, score) VALUES ($1, $2, $3, $4, $5)", 5};
+    "INSERT INTO high_scores (device_id, os, name, level, score)"
+    " SELECT $1::text, $2::integer, $3::text, $4::integer, $5::integer WHERE NOT EXISTS"
+    " (SELECT 1 FROM high_scores WHERE device_id = $1 AND score >= $5)",
+    5};
 constexpr Statement kSelectTop{
     "select_top", "SELECT name, level, score FROM high_scores ORDER BY score DESC, id LIMIT $1", 1};
+// A claim runs under a transaction-scoped lock on its code, so the counts
+// hold until it commits, whichever server process runs it.
+constexpr Statement kLockCode{"lock_code", "SELECT pg_advisory_xact_lock(hashtext($1))", 1};
+constexpr Statement kClaimedBy{
+    "claimed_by", "SELECT 1 FROM gift_claims WHERE code = $1 AND device_id = $2", 2};
+constexpr Statement kClaimCount{"claim_count", "SELECT COUNT(*) FROM gift_claims WHERE code = $1",
+                                1};
+constexpr Statement kClaimCountFrom{
+    "claim_count_from", "SELECT COUNT(*) FROM gift_claims WHERE code = $1 AND address = $2", 2};
 constexpr Statement kInsertClaim{
-    "insert_claim",
-    "INSERT INTO gift_claims (code, device_id) VALUES ($1, $2) ON CONFLICT DO NOTHING", 2};
+    "insert_claim", "INSERT INTO gift_claims (code, device_id, address) VALUES ($1, $2, $3)", 3};
 constexpr Statement kCountScores{"count_scores", "SELECT COUNT(*) FROM high_scores", 0};
-constexpr Statement kStatements[] = {kInsertScore, kSelectTop, kInsertClaim, kCountScores};
+constexpr Statement kStatements[] = {kInsertScore,  kSelectTop,      kLockCode,
+                                     kClaimedBy,    kClaimCount,     kClaimCountFrom,
+                                     kInsertClaim,  kCountScores};
 
 int toInt(const char* text) {
   int value = 0;
@@ -123,7 +140,7 @@ class PgScoreStore final : public ScoreStore {
     return true;
   }
 
-  bool addScore(const ScoreEntry& entry) override {
+  PostResult addScore(const ScoreEntry& entry) override {
     std::string os = std::to_string(entry.os);
     std::string level = std::to_string(entry.level);
     std::string score = std::to_string(entry.score);
@@ -136,7 +153,9 @@ class PgScoreStore final : public ScoreStore {
     int formats[] = {1, 0, 1, 0, 0};
     Lease lease(*this);
     Result r(PQexecPrepared(lease.conn, kInsertScore.name, 5, values, lengths, formats, 0));
-    return finish(lease.conn, r.is(PGRES_COMMAND_OK));
+    if (!finish(lease.conn, r.is(PGRES_COMMAND_OK))) return PostResult::kFailed;
+    return std::string_view(PQcmdTuples(r.get())) == "1" ? PostResult::kStored
+                                                         : PostResult::kNotBetter;
   }
 
   bool topScores(int limit, std::vector<TableRow>& rows) override {
@@ -144,15 +163,14 @@ class PgScoreStore final : public ScoreStore {
     return readTop(limit, rows) || readTop(limit, rows);
   }
 
-  ClaimResult claimGift(const std::string& code, const std::string& deviceId) override {
-    const char* values[] = {code.c_str(), deviceId.c_str()};
-    int lengths[] = {static_cast<int>(code.size()), static_cast<int>(deviceId.size())};
-    int formats[] = {1, 1};
+  ClaimResult claimGift(const GiftClaim& claim) override {
     Lease lease(*this);
-    Result r(PQexecPrepared(lease.conn, kInsertClaim.name, 2, values, lengths, formats, 0));
-    if (!finish(lease.conn, r.is(PGRES_COMMAND_OK))) return ClaimResult::kFailed;
-    return std::string_view(PQcmdTuples(r.get())) == "1" ? ClaimResult::kGranted
-                                                          : ClaimResult::kAlreadyUsed;
+    Result begin(PQexec(lease.conn, "BEGIN"));
+    if (!finish(lease.conn, begin.is(PGRES_COMMAND_OK))) return ClaimResult::kFailed;
+    ClaimResult result = claimInTransaction(lease.conn, claim);
+    Result end(PQexec(lease.conn, result == ClaimResult::kGranted ? "COMMIT" : "ROLLBACK"));
+    if (!finish(lease.conn, end.is(PGRES_COMMAND_OK))) return ClaimResult::kFailed;
+    return result;
   }
 
   int64_t scoreCount() override {
@@ -178,6 +196,46 @@ class PgScoreStore final : public ScoreStore {
       rows.push_back(std::move(row));
     }
     return true;
+  }
+
+  // Runs a prepared statement of text parameters; its rows, or null.
+  static PGresult* run(PGconn* conn, const Statement& st, std::initializer_list<std::string> args) {
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+    std::vector<int> formats(args.size(), 1);
+    for (const std::string& arg : args) {
+      values.push_back(arg.c_str());
+      lengths.push_back(static_cast<int>(arg.size()));
+    }
+    return PQexecPrepared(conn, st.name, st.params, values.data(), lengths.data(),
+                          formats.data(), 0);
+  }
+
+  static int64_t countFrom(const Result& r) {
+    if (!r.is(PGRES_TUPLES_OK) || PQntuples(r.get()) != 1) return -1;
+    int64_t value = -1;
+    std::string_view text(PQgetvalue(r.get(), 0, 0));
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+  }
+
+  static ClaimResult claimInTransaction(PGconn* conn, const GiftClaim& claim) {
+    if (!Result(run(conn, kLockCode, {claim.code})).is(PGRES_TUPLES_OK)) return ClaimResult::kFailed;
+    Result used(run(conn, kClaimedBy, {claim.code, claim.deviceId}));
+    if (!used.is(PGRES_TUPLES_OK)) return ClaimResult::kFailed;
+    if (PQntuples(used.get()) > 0) return ClaimResult::kAlreadyUsed;
+    if (claim.totalCap > 0) {
+      int64_t count = countFrom(Result(run(conn, kClaimCount, {claim.code})));
+      if (count < 0) return ClaimResult::kFailed;
+      if (count >= claim.totalCap) return ClaimResult::kCapReached;
+    }
+    if (claim.addressCap > 0) {
+      int64_t count = countFrom(Result(run(conn, kClaimCountFrom, {claim.code, claim.address})));
+      if (count < 0) return ClaimResult::kFailed;
+      if (count >= claim.addressCap) return ClaimResult::kAddressCapReached;
+    }
+    Result inserted(run(conn, kInsertClaim, {claim.code, claim.deviceId, claim.address}));
+    return inserted.is(PGRES_COMMAND_OK) ? ClaimResult::kGranted : ClaimResult::kFailed;
   }
 
   int64_t readCount() {

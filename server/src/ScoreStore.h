@@ -24,20 +24,33 @@ struct TableRow {
   int score = 0;
 };
 
-enum class ClaimResult { kGranted, kAlreadyUsed, kFailed };
+// A post is stored only when it beats the device's best so far.
+enum class PostResult { kStored, kNotBetter, kFailed };
+
+struct GiftClaim {
+  std::string code;  // canonical form
+  std::string deviceId;
+  std::string address;  // the client's
+  int totalCap = 0;    // redemptions of the code in all; 0: no cap
+  int addressCap = 0;  // redemptions of the code from one address; 0: no cap
+};
+
+enum class ClaimResult { kGranted, kAlreadyUsed, kCapReached, kAddressCapReached, kFailed };
 
 class ScoreStore {
  public:
   virtual ~ScoreStore() = default;
 
-  // False when the row could not be written; nothing half-written remains.
-  virtual bool addScore(const ScoreEntry& entry) = 0;
+  // Adds a row when `entry` beats every earlier row of its device; nothing
+  // half-written remains when it fails.
+  virtual PostResult addScore(const ScoreEntry& entry) = 0;
   // Best scores first (ties: the earlier post first), at most `limit` rows.
   // False when the table could not be read.
   virtual bool topScores(int limit, std::vector<TableRow>& rows) = 0;
-  // Records that `deviceId` redeemed `code`, atomically: of two concurrent
-  // claims of the same pair exactly one is granted.
-  virtual ClaimResult claimGift(const std::string& code, const std::string& deviceId) = 0;
+  // Records that the device redeemed the code, atomically with the checks:
+  // once per device, and within both caps even when claims race (across
+  // server processes too).
+  virtual ClaimResult claimGift(const GiftClaim& claim) = 0;
   // Rows in the score table (tests, the benchmark's checks).
   virtual int64_t scoreCount() = 0;
 };

@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "GameRequests.h"
+#include "HttpServer.h"
+
 namespace kserver {
 
 struct ServerOptions {
@@ -14,8 +17,12 @@ struct ServerOptions {
   std::string giftsPath;
   std::string gameConfigPath;
   std::string adsConfigPath;
-  int threads = 64;
+  std::string staticDir;     // served under "/" when set
+  std::string trustedProxy;  // a balancer's address
   int pgConnections = 8;
+  HttpLimits limits;
+  TrustSettings trust;
+  bool tableRefreshSet = false;
   bool help = false;
 
   // False with `error` set for an unknown option, a missing or bad value,

@@ -1,6 +1,7 @@
-// The default store: one SQLite file, created on first start. One
-// connection behind a mutex; WAL lets other processes read meanwhile and the
-// busy timeout lets several servers share the file.
+// The default store: one SQLite file, created on first start, in WAL mode.
+// Writes go through one connection behind a mutex; reads through their own
+// connection, so a read never waits for a write to commit. The busy timeout
+// lets several servers share the file.
 #include <sqlite3.h>
 
 #include <mutex>
@@ -22,18 +23,31 @@ constexpr const char* kSchema =
     " score INTEGER NOT NULL,"
     " posted_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP);"
     "CREATE INDEX IF NOT EXISTS high_scores_rank ON high_scores (score DESC, id);"
+    "CREATE INDEX IF NOT EXISTS high_scores_device ON high_scores (device_id, score);"
     "CREATE TABLE IF NOT EXISTS gift_claims ("
     " code TEXT NOT NULL,"
     " device_id TEXT NOT NULL,"
     " claimed_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP,"
+    " address TEXT NOT NULL DEFAULT '',"
     " PRIMARY KEY (code, device_id));";
+// Files from before the address was kept; fails harmlessly when it is there.
+constexpr const char* kAddAddress =
+    "ALTER TABLE gift_claims ADD COLUMN address TEXT NOT NULL DEFAULT ''";
+constexpr const char* kAddressIndex =
+    "CREATE INDEX IF NOT EXISTS gift_claims_address ON gift_claims (code, address)";
 
 constexpr const char* kInsertScore =
-    "INSERT INTO high_scores (device_id, os, name, level, score) VALUES (?1, ?2, ?3, ?4, ?5)";
+    "INSERT INTO high_scores (device_id, os, name, level, score)"
+    " SELECT ?1, ?2, ?3, ?4, ?5 WHERE NOT EXISTS"
+    " (SELECT 1 FROM high_scores WHERE device_id = ?1 AND score >= ?5)";
 constexpr const char* kSelectTop =
     "SELECT name, level, score FROM high_scores ORDER BY score DESC, id LIMIT ?1";
+constexpr const char* kClaimedBy = "SELECT 1 FROM gift_claims WHERE code = ?1 AND device_id = ?2";
+constexpr const char* kClaimCount = "SELECT COUNT(*) FROM gift_claims WHERE code = ?1";
+constexpr const char* kClaimCountFrom =
+    "SELECT COUNT(*) FROM gift_claims WHERE code = ?1 AND address = ?2";
 constexpr const char* kInsertClaim =
-    "INSERT INTO gift_claims (code, device_id) VALUES (?1, ?2) ON CONFLICT DO NOTHING";
+    "INSERT INTO gift_claims (code, device_id, address) VALUES (?1, ?2, ?3)";
 constexpr const char* kCountScores = "SELECT COUNT(*) FROM high_scores";
 
 // Resets and clears a cached statement whichever way the caller leaves.
@@ -57,12 +71,11 @@ bool bindText(sqlite3_stmt* stmt, int index, const std::string& text) {
                            SQLITE_TRANSIENT) == SQLITE_OK;
 }
 
-class SqliteScoreStore final : public ScoreStore {
+// One connection and its statements.
+class Connection {
  public:
-  ~SqliteScoreStore() override {
-    for (sqlite3_stmt* stmt : {insertScore_, selectTop_, insertClaim_, countScores_}) {
-      sqlite3_finalize(stmt);
-    }
+  ~Connection() {
+    for (sqlite3_stmt* stmt : statements_) sqlite3_finalize(stmt);
     sqlite3_close(db_);
   }
 
@@ -73,33 +86,81 @@ class SqliteScoreStore final : public ScoreStore {
       return false;
     }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    if (!exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", error) ||
-        !exec(kSchema, error)) {
+    return exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", error);
+  }
+
+  bool exec(const char* sql, std::string& error) {
+    char* message = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+    error = message ? message : sqlite3_errmsg(db_);
+    sqlite3_free(message);
+    return false;
+  }
+
+  sqlite3_stmt* prepare(const char* sql, std::string& error) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+      error = sqlite3_errmsg(db_);
+      return nullptr;
+    }
+    statements_.push_back(stmt);
+    return stmt;
+  }
+
+  sqlite3* db() const { return db_; }
+
+ private:
+  sqlite3* db_ = nullptr;
+  std::vector<sqlite3_stmt*> statements_;
+};
+
+// -1 when the statement gives no single number.
+int64_t countOf(sqlite3_stmt* stmt) {
+  return sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
+}
+
+class SqliteScoreStore final : public ScoreStore {
+ public:
+  bool open(const std::string& path, std::string& error) {
+    if (!writer_.open(path, error) || !writer_.exec(kSchema, error)) {
       error = path + ": " + error;
       return false;
     }
-    if (!prepare(kInsertScore, &insertScore_, error) || !prepare(kSelectTop, &selectTop_, error) ||
-        !prepare(kInsertClaim, &insertClaim_, error) ||
-        !prepare(kCountScores, &countScores_, error)) {
+    std::string ignored;
+    writer_.exec(kAddAddress, ignored);
+    if (!writer_.exec(kAddressIndex, error) || !reader_.open(path, error)) {
+      error = path + ": " + error;
+      return false;
+    }
+    insertScore_ = writer_.prepare(kInsertScore, error);
+    claimedBy_ = writer_.prepare(kClaimedBy, error);
+    claimCount_ = writer_.prepare(kClaimCount, error);
+    claimCountFrom_ = writer_.prepare(kClaimCountFrom, error);
+    insertClaim_ = writer_.prepare(kInsertClaim, error);
+    selectTop_ = reader_.prepare(kSelectTop, error);
+    countScores_ = reader_.prepare(kCountScores, error);
+    if (!insertScore_ || !claimedBy_ || !claimCount_ || !claimCountFrom_ || !insertClaim_ ||
+        !selectTop_ || !countScores_) {
       error = path + ": " + error;
       return false;
     }
     return true;
   }
 
-  bool addScore(const ScoreEntry& entry) override {
-    std::lock_guard<std::mutex> lock(mutex_);
+  PostResult addScore(const ScoreEntry& entry) override {
+    std::lock_guard<std::mutex> lock(writeMutex_);
     StatementUse use(insertScore_);
     sqlite3_stmt* s = use.get();
     bool bound = bindText(s, 1, entry.deviceId) && sqlite3_bind_int(s, 2, entry.os) == SQLITE_OK &&
                  bindText(s, 3, entry.name) && sqlite3_bind_int(s, 4, entry.level) == SQLITE_OK &&
                  sqlite3_bind_int(s, 5, entry.score) == SQLITE_OK;
-    return bound && sqlite3_step(s) == SQLITE_DONE;
+    if (!bound || sqlite3_step(s) != SQLITE_DONE) return PostResult::kFailed;
+    return sqlite3_changes(writer_.db()) == 1 ? PostResult::kStored : PostResult::kNotBetter;
   }
 
   bool topScores(int limit, std::vector<TableRow>& rows) override {
     rows.clear();
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::mutex> lock(readMutex_);
     StatementUse use(selectTop_);
     sqlite3_stmt* s = use.get();
     if (sqlite3_bind_int(s, 1, limit) != SQLITE_OK) return false;
@@ -119,43 +180,71 @@ class SqliteScoreStore final : public ScoreStore {
     return true;
   }
 
-  ClaimResult claimGift(const std::string& code, const std::string& deviceId) override {
-    std::lock_guard<std::mutex> lock(mutex_);
-    StatementUse use(insertClaim_);
-    sqlite3_stmt* s = use.get();
-    if (!bindText(s, 1, code) || !bindText(s, 2, deviceId) || sqlite3_step(s) != SQLITE_DONE) {
+  ClaimResult claimGift(const GiftClaim& claim) override {
+    std::lock_guard<std::mutex> lock(writeMutex_);
+    std::string error;
+    // IMMEDIATE takes the write lock first, so the counts cannot change
+    // under the checks, in this process or another.
+    if (!writer_.exec("BEGIN IMMEDIATE", error)) return ClaimResult::kFailed;
+    ClaimResult result = claimInTransaction(claim);
+    const char* end = result == ClaimResult::kGranted ? "COMMIT" : "ROLLBACK";
+    if (!writer_.exec(end, error)) {
+      writer_.exec("ROLLBACK", error);
       return ClaimResult::kFailed;
     }
-    return sqlite3_changes(db_) == 1 ? ClaimResult::kGranted : ClaimResult::kAlreadyUsed;
+    return result;
   }
 
   int64_t scoreCount() override {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::mutex> lock(readMutex_);
     StatementUse use(countScores_);
-    if (sqlite3_step(use.get()) != SQLITE_ROW) return -1;
-    return sqlite3_column_int64(use.get(), 0);
+    return countOf(use.get());
   }
 
  private:
-  bool exec(const char* sql, std::string& error) {
-    char* message = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
-    error = message ? message : sqlite3_errmsg(db_);
-    sqlite3_free(message);
-    return false;
+  ClaimResult claimInTransaction(const GiftClaim& claim) {
+    {
+      StatementUse use(claimedBy_);
+      if (!bindText(use.get(), 1, claim.code) || !bindText(use.get(), 2, claim.deviceId)) {
+        return ClaimResult::kFailed;
+      }
+      int rc = sqlite3_step(use.get());
+      if (rc == SQLITE_ROW) return ClaimResult::kAlreadyUsed;
+      if (rc != SQLITE_DONE) return ClaimResult::kFailed;
+    }
+    if (claim.totalCap > 0) {
+      StatementUse use(claimCount_);
+      if (!bindText(use.get(), 1, claim.code)) return ClaimResult::kFailed;
+      int64_t count = countOf(use.get());
+      if (count < 0) return ClaimResult::kFailed;
+      if (count >= claim.totalCap) return ClaimResult::kCapReached;
+    }
+    if (claim.addressCap > 0) {
+      StatementUse use(claimCountFrom_);
+      if (!bindText(use.get(), 1, claim.code) || !bindText(use.get(), 2, claim.address)) {
+        return ClaimResult::kFailed;
+      }
+      int64_t count = countOf(use.get());
+      if (count < 0) return ClaimResult::kFailed;
+      if (count >= claim.addressCap) return ClaimResult::kAddressCapReached;
+    }
+    StatementUse use(insertClaim_);
+    sqlite3_stmt* s = use.get();
+    bool bound = bindText(s, 1, claim.code) && bindText(s, 2, claim.deviceId) &&
+                 bindText(s, 3, claim.address);
+    return bound && sqlite3_step(s) == SQLITE_DONE ? ClaimResult::kGranted : ClaimResult::kFailed;
   }
 
-  bool prepare(const char* sql, sqlite3_stmt** stmt, std::string& error) {
-    if (sqlite3_prepare_v2(db_, sql, -1, stmt, nullptr) == SQLITE_OK) return true;
-    error = sqlite3_errmsg(db_);
-    return false;
-  }
-
-  std::mutex mutex_;
-  sqlite3* db_ = nullptr;
+  std::mutex writeMutex_;
+  std::mutex readMutex_;
+  Connection writer_;
+  Connection reader_;
   sqlite3_stmt* insertScore_ = nullptr;
-  sqlite3_stmt* selectTop_ = nullptr;
+  sqlite3_stmt* claimedBy_ = nullptr;
+  sqlite3_stmt* claimCount_ = nullptr;
+  sqlite3_stmt* claimCountFrom_ = nullptr;
   sqlite3_stmt* insertClaim_ = nullptr;
+  sqlite3_stmt* selectTop_ = nullptr;
   sqlite3_stmt* countScores_ = nullptr;
 };
 

@@ -1,6 +1,7 @@
 // kestrune-server: the reference game server. Serves in the foreground,
 // prints one line once it listens, and stops cleanly on SIGTERM or SIGINT.
 #include <pthread.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -22,6 +23,19 @@ namespace {
 
 constexpr int kExitBadUsage = 2;
 constexpr int kExitCannotStart = 1;
+
+// Every idle connection holds a descriptor: take all the system allows,
+// and keep the connection limit under it (room for the store and files).
+constexpr int kSpareDescriptors = 64;
+
+int raiseDescriptorLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return 1024;
+  limit.rlim_cur = limit.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &limit);
+  getrlimit(RLIMIT_NOFILE, &limit);
+  return limit.rlim_cur > 1000000 ? 1000000 : static_cast<int>(limit.rlim_cur);
+}
 
 int fail(const std::string& message, int code) {
   std::fprintf(stderr, "kestrune-server: %s\n", message.c_str());
@@ -45,7 +59,7 @@ int main(int argc, char** argv) {
   }
 
   // Stop signals are taken by one thread with sigwait, so every other thread
-  // (the library's pool included) inherits the blocked mask.
+  // (the library's event threads included) inherits the blocked mask.
   sigset_t stopSignals;
   sigemptyset(&stopSignals);
   sigaddset(&stopSignals, SIGTERM);
@@ -64,8 +78,20 @@ int main(int argc, char** argv) {
                           : openSqliteStore(options.dbPath, error);
   if (!store) return fail(error, kExitCannotStart);
 
-  GameRequests requests(*store, gifts, documents);
-  GameHttpServer http(requests, options.threads);
+  RouteSettings routes;
+  routes.trustedProxy = options.trustedProxy;
+  if (!options.staticDir.empty() && !routes.staticFiles.open(options.staticDir, error)) {
+    return fail(error, kExitCannotStart);
+  }
+  int descriptors = raiseDescriptorLimit();
+  HttpLimits limits = options.limits;
+  if (limits.maxConnections > descriptors - kSpareDescriptors) {
+    limits.maxConnections = descriptors > 2 * kSpareDescriptors ? descriptors - kSpareDescriptors
+                                                                 : descriptors / 2;
+  }
+
+  GameRequests requests(*store, gifts, documents, options.trust);
+  GameHttpServer http(requests, limits, std::move(routes));
   int port = http.bind(options.host, options.port);
   if (port < 0) {
     return fail("cannot listen on " + options.host + ":" + std::to_string(options.port),

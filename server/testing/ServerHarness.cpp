@@ -2,7 +2,8 @@
 
 namespace kserver {
 
-bool ServerHarness::start(std::unique_ptr<ScoreStore> store, std::string& error, int threads) {
+bool ServerHarness::start(std::unique_ptr<ScoreStore> store, std::string& error,
+                          HttpLimits limits, TrustSettings trust) {
   stop();
   if (!store) {
     error = "no store";
@@ -12,8 +13,8 @@ bool ServerHarness::start(std::unique_ptr<ScoreStore> store, std::string& error,
     return false;
   }
   store_ = std::move(store);
-  requests_ = std::make_unique<GameRequests>(*store_, gifts_, documents_);
-  http_ = std::make_unique<GameHttpServer>(*requests_, threads);
+  requests_ = std::make_unique<GameRequests>(*store_, gifts_, documents_, trust);
+  http_ = std::make_unique<GameHttpServer>(*requests_, limits);
   port_ = http_->bind("127.0.0.1", 0);
   if (port_ < 0) {
     error = "cannot bind 127.0.0.1";

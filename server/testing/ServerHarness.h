@@ -27,11 +27,21 @@ class ServerHarness {
   ServerHarness(const ServerHarness&) = delete;
   ServerHarness& operator=(const ServerHarness&) = delete;
 
-  bool start(std::unique_ptr<ScoreStore> store, std::string& error, int threads = 64);
+  bool start(std::unique_ptr<ScoreStore> store, std::string& error, HttpLimits limits = {},
+             TrustSettings trust = testTrust());
+  // No rate limits: most tests post far more than a player would.
+  static TrustSettings testTrust() {
+    TrustSettings trust;
+    trust.postsPerDevice = trust.postsPerAddress = 0;
+    trust.giftTriesPerDevice = trust.giftTriesPerAddress = 0;
+    trust.giftAddressCap = 0;
+    return trust;
+  }
   void stop();
 
   int port() const { return port_; }
   ScoreStore& store() { return *store_; }
+  GameRequests& requests() { return *requests_; }
 
  private:
   GiftTable gifts_;

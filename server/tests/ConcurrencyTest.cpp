@@ -73,9 +73,14 @@ INSTANTIATE_TEST_SUITE_P(Stores, Concurrency,
 class SharedTable : public BackendTest {};
 
 TEST_P(SharedTable, TwoServersServeOneTable) {
-  ServerHarness second;
+  // Servers sharing a store read it for every table (no kept copy).
+  TrustSettings shared = ServerHarness::testTrust();
+  shared.tableRefreshMs = 0;
+  server_.stop();
   std::string error;
-  ASSERT_TRUE(second.start(openStore(location_), error)) << error;
+  ASSERT_TRUE(server_.start(openStore(location_), error, {}, shared)) << error;
+  ServerHarness second;
+  ASSERT_TRUE(second.start(openStore(location_), error, {}, shared)) << error;
   int ports[] = {server_.port(), second.port()};
   together(kClients, [&](int c) {
     for (int i = 0; i < kPostsEach; ++i) {

@@ -53,8 +53,9 @@ TEST_P(GameClient, PostListRedeemAndConfigureAsTheGameDoes) {
   int score = 300;
   for (const std::string& name : names) {
     std::string post = Utility::formatString(
-        "/AddGameHighScores?gameCode=%s&deviceId=%s&os=%d&name=%s&level=%d&score=%d", "KESTRUNE",
-        "desk-1", 4, Utility::urlEncode(name).c_str(), 3, score--);
+        "/AddGameHighScores?gameCode=%s&deviceId=desk-%d&os=%d&name=%s&level=%d&score=%d",
+        "KESTRUNE", score, 4, Utility::urlEncode(name).c_str(), 3, score);
+    --score;
     engine::HttpResponse reply = fetch(mobile(post));
     EXPECT_TRUE(reply.ok()) << reply.error;
     EXPECT_EQ(reply.body, "1") << name;

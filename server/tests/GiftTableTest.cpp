@@ -25,8 +25,10 @@ TEST(GiftTable, RefusesABadLineNamingIt) {
     const char* error;
   };
   const Case cases[] = {
-      {"A COINS=1\n", "1: expected CODE TYPE=AMOUNT KEY"},
-      {"A COINS=1 k extra\n", "1: expected CODE TYPE=AMOUNT KEY"},
+      {"A COINS=1\n", "1: expected CODE TYPE=AMOUNT KEY [cap=N]"},
+      {"A COINS=1 k extra\n", "1: expected CODE TYPE=AMOUNT KEY [cap=N]"},
+      {"A COINS=1 k cap=0\n", "1: expected CODE TYPE=AMOUNT KEY [cap=N]"},
+      {"A COINS=1 k cap=5 more\n", "1: expected CODE TYPE=AMOUNT KEY [cap=N]"},
       {"ok COINS=1 k\nB COINS k\n", "2: bad reward, expected e.g. COINS=500"},
       {"B =5 k\n", "1: bad reward, expected e.g. COINS=500"},
       {"B COINS=-5 k\n", "1: bad reward, expected e.g. COINS=500"},

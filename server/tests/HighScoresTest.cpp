@@ -18,10 +18,10 @@ TEST_P(HighScores, ListsBestFirstEarlierPostWinningTies) {
   EXPECT_EQ(post("dev-a", "Ann", 3, 120), "1");
   EXPECT_EQ(post("dev-b", "Bob", 7, 900), "1");
   EXPECT_EQ(post("dev-c", "Cy", 2, 120), "1");
-  EXPECT_EQ(post("dev-a", "Ann", 5, 0), "1");
+  EXPECT_EQ(post("dev-d", "Di", 5, 0), "1");
   std::vector<ScoreRow> rows;
   ASSERT_TRUE(parseTable(get("/mobile/GameHighScoresByCode?gameCode=KESTRUNE").body, rows));
-  std::vector<ScoreRow> expected = {{"Bob", 7, 900}, {"Ann", 3, 120}, {"Cy", 2, 120}, {"Ann", 5, 0}};
+  std::vector<ScoreRow> expected = {{"Bob", 7, 900}, {"Ann", 3, 120}, {"Cy", 2, 120}, {"Di", 5, 0}};
   EXPECT_EQ(rows, expected);
 }
 
@@ -52,7 +52,8 @@ TEST_P(HighScores, NamesAreReturnedExactlyAsPosted) {
   };
   int score = 1000;
   for (const std::string& name : names) {
-    ASSERT_EQ(post("dev", urlEncode(name), 1, score--), "1") << name;
+    ASSERT_EQ(post("dev-" + std::to_string(score), urlEncode(name), 1, score), "1") << name;
+    --score;
   }
   std::vector<ScoreRow> rows;
   ASSERT_TRUE(parseTable(get("/mobile/GameHighScoresByCode?gameCode=KESTRUNE").body, rows));

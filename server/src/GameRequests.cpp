@@ -231,8 +231,9 @@ Reply GameRequests::addHighScore(const Params& params, const std::string& peer) 
   // cannot tell, and the score is still the player's. Such posts share
   // their address's limit and best.
   std::string deviceKey = entry.deviceId.empty() ? "@" + peer : entry.deviceId;
-  if (!postsByAddress_.allow(peer)) return refuse(Refusal::kRateAddress, Reply::kTooMany);
+  // The device first: its refused posts do not use up its address's share.
   if (!postsByDevice_.allow(deviceKey)) return refuse(Refusal::kRateDevice, Reply::kTooMany);
+  if (!postsByAddress_.allow(peer)) return refuse(Refusal::kRateAddress, Reply::kTooMany);
   entry.deviceId = deviceKey;
   switch (store_.addScore(entry)) {
     case PostResult::kStored:
@@ -266,11 +267,11 @@ Reply GameRequests::getGift(const Params& params, const std::string& peer) {
                osNumber >= 0 && osNumber <= kMaxOsId;
   if (!valid) return refuse(Refusal::kMalformed, Reply::kBadRequest, "malformed request");
   // Before the code is looked at, so guessing codes is as slow as using one.
-  if (!giftsByAddress_.allow(peer)) {
-    return refuse(Refusal::kRateAddress, Reply::kTooMany, "too many tries");
-  }
   if (!giftsByDevice_.allow(deviceId)) {
     return refuse(Refusal::kRateDevice, Reply::kTooMany, "too many tries");
+  }
+  if (!giftsByAddress_.allow(peer)) {
+    return refuse(Refusal::kRateAddress, Reply::kTooMany, "too many tries");
   }
   code = trimBlanks(code);
   const Gift* gift = code.size() <= GiftTable::kMaxCodeBytes ? gifts_.find(code) : nullptr;

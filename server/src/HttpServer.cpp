@@ -8,15 +8,30 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace kserver {
 namespace {
 
-// What one request has sent of a body so far.
+// One request's own state, from its first line on.
 struct RequestState {
+  bool started = false;
+  // The path held an escaped NUL, which the decoded path cannot show.
+  bool nulInPath = false;
   size_t bodyBytes = 0;
 };
+
+// Sees the request target as sent, before decoding, and makes the state.
+void* onUri(void*, const char* uri, MHD_Connection*) {
+  auto* state = new RequestState;
+  std::string path(uri ? uri : "");
+  path = path.substr(0, path.find('?'));
+  for (size_t at = path.find('%'); at != std::string::npos; at = path.find('%', at + 1)) {
+    if (path.compare(at, 3, "%00") == 0) state->nulInPath = true;
+  }
+  return state;
+}
 
 MHD_Result addParam(void* cls, MHD_ValueKind, const char* key, size_t keySize, const char* value,
                     size_t valueSize) {
@@ -95,11 +110,23 @@ Reply plain(int status, const char* body) {
 MHD_Result onRequest(void* cls, MHD_Connection* connection, const char* url, const char* method,
                      const char*, const char*, size_t* uploadSize, void** state) {
   auto* server = static_cast<HttpServer*>(cls);
-  if (!*state) {
-    *state = new RequestState;
+  auto* request = static_cast<RequestState*>(*state);
+  if (!request) return MHD_NO;
+  bool head = std::strcmp(method, MHD_HTTP_METHOD_HEAD) == 0;
+  if (!request->started) {
+    request->started = true;
+    // Refused before any body is read.
+    if (!head && std::strcmp(method, MHD_HTTP_METHOD_GET) != 0) {
+      Reply refused = plain(Reply::kMethodNotAllowed, "only GET and HEAD\n");
+      refused.headers.emplace_back("Allow", "GET, HEAD");
+      return answer(connection, std::move(refused));
+    }
+    std::string length = header(connection, MHD_HTTP_HEADER_CONTENT_LENGTH);
+    if (!length.empty() && (length.size() > 9 || std::atol(length.c_str()) > server->limits().bodyBytes)) {
+      return answer(connection, plain(Reply::kTooLarge, "request body too large\n"));
+    }
     return MHD_YES;
   }
-  auto* request = static_cast<RequestState*>(*state);
   if (*uploadSize != 0) {
     request->bodyBytes += *uploadSize;
     *uploadSize = 0;
@@ -108,15 +135,10 @@ MHD_Result onRequest(void* cls, MHD_Connection* connection, const char* url, con
     }
     return MHD_YES;
   }
-  bool head = std::strcmp(method, MHD_HTTP_METHOD_HEAD) == 0;
-  if (!head && std::strcmp(method, MHD_HTTP_METHOD_GET) != 0) {
-    Reply refused = plain(Reply::kMethodNotAllowed, "only GET and HEAD\n");
-    refused.headers.emplace_back("Allow", "GET, HEAD");
-    return answer(connection, std::move(refused));
-  }
   HttpRequest in;
   in.method = head ? "HEAD" : "GET";
   in.path = url;
+  in.nulInPath = request->nulInPath;
   MHD_get_connection_values_n(connection, MHD_GET_ARGUMENT_KIND, addParam, &in.params);
   in.peer = peerAddress(connection);
   in.acceptLanguage = header(connection, MHD_HTTP_HEADER_ACCEPT_LANGUAGE);
@@ -190,7 +212,8 @@ int HttpServer::bind(const std::string& host, int port) {
       MHD_OPTION_PER_IP_CONNECTION_LIMIT, static_cast<unsigned>(limits_.perAddressConnections),
       MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(limits_.idleSeconds),
       MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<size_t>(limits_.headerBytes),
-      MHD_OPTION_NOTIFY_COMPLETED, onCompleted, nullptr, MHD_OPTION_END);
+      MHD_OPTION_URI_LOG_CALLBACK, onUri, nullptr, MHD_OPTION_NOTIFY_COMPLETED, onCompleted,
+      nullptr, MHD_OPTION_END);
   if (!daemon) {
     close(fd);
     return -1;

@@ -19,6 +19,7 @@ struct HttpRequest {
   std::string acceptLanguage;
   std::string forwardedFor;
   std::string ifNoneMatch;
+  bool nulInPath = false;  // "%00" in the path, cut off in `path`
 };
 
 struct Reply {

@@ -125,7 +125,7 @@ bool StaticFiles::open(const std::string& folder, std::string& error) {
 
 bool StaticFiles::serve(const HttpRequest& request, Reply& reply) const {
   std::string relative;
-  if (!enabled() || !safeRelative(request.path, relative)) return false;
+  if (!enabled() || request.nulInPath || !safeRelative(request.path, relative)) return false;
   char resolved[PATH_MAX];
   std::string candidate = root_ + "/" + relative;
   if (!realpath(candidate.c_str(), resolved) || !isInside(resolved, root_)) return false;

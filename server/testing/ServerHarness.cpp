@@ -3,7 +3,7 @@
 namespace kserver {
 
 bool ServerHarness::start(std::unique_ptr<ScoreStore> store, std::string& error,
-                          HttpLimits limits, TrustSettings trust) {
+                          HttpLimits limits, TrustSettings trust, RouteSettings routes) {
   stop();
   if (!store) {
     error = "no store";
@@ -14,7 +14,7 @@ bool ServerHarness::start(std::unique_ptr<ScoreStore> store, std::string& error,
   }
   store_ = std::move(store);
   requests_ = std::make_unique<GameRequests>(*store_, gifts_, documents_, trust);
-  http_ = std::make_unique<GameHttpServer>(*requests_, limits);
+  http_ = std::make_unique<GameHttpServer>(*requests_, limits, std::move(routes));
   port_ = http_->bind("127.0.0.1", 0);
   if (port_ < 0) {
     error = "cannot bind 127.0.0.1";

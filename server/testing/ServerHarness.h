@@ -18,7 +18,8 @@ class ServerHarness {
   static constexpr const char* kGifts =
       "WELCOME COINS=500 key-welcome\n"
       "small coins=250 key-small\n"
-      "BADGE HAT=1 key-hat\n";
+      "BADGE HAT=1 key-hat\n"
+      "LIMITED COINS=10 key-limited cap=3\n";
   static constexpr const char* kGameConfig = R"({"useragent":"KestruneTest/1.0","extra":[1,2]})";
   static constexpr const char* kAdsConfig = R"({"videoRewardCoins":100})";
 
@@ -28,7 +29,7 @@ class ServerHarness {
   ServerHarness& operator=(const ServerHarness&) = delete;
 
   bool start(std::unique_ptr<ScoreStore> store, std::string& error, HttpLimits limits = {},
-             TrustSettings trust = testTrust());
+             TrustSettings trust = testTrust(), RouteSettings routes = {});
   // No rate limits: most tests post far more than a player would.
   static TrustSettings testTrust() {
     TrustSettings trust;

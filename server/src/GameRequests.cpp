@@ -152,40 +152,43 @@ std::shared_ptr<const std::string> GameRequests::readTable() {
   return std::make_shared<const std::string>(out.GetString(), out.GetSize());
 }
 
-// Reads go to the store only when the kept table is missing or stale, and
-// then one at a time: the others wait and take the fresh copy.
+// The kept table is current until a post is stored (or, with other server
+// processes on the store, until it is older than the refresh time). A read
+// that finds it out of date rebuilds it, one reader at a time: the others
+// wait and take the fresh copy, so a player who posted sees the post. Posts
+// only mark it, so a burst of posts costs one rebuild, not one each.
 std::shared_ptr<const std::string> GameRequests::currentTable() {
-  auto fresh = [this](Clock::time_point now) {
-    if (!table_ || trust_.tableRefreshMs == 0) return false;
+  auto current = [this](Clock::time_point now) {
+    if (!table_ || tableVersion_ != version_ || trust_.tableRefreshMs == 0) return false;
     return trust_.tableRefreshMs < 0 ||
            now - tableRead_ < std::chrono::milliseconds(trust_.tableRefreshMs);
   };
   {
     std::lock_guard<std::mutex> lock(tableMutex_);
-    if (fresh(Clock::now())) return table_;
+    if (current(Clock::now())) return table_;
   }
   std::lock_guard<std::mutex> refresh(refreshMutex_);
+  uint64_t version;
   {
     std::lock_guard<std::mutex> lock(tableMutex_);
-    if (fresh(Clock::now())) return table_;
+    if (current(Clock::now())) return table_;
+    version = version_;
   }
   Clock::time_point started = Clock::now();
   std::shared_ptr<const std::string> table = readTable();
   std::lock_guard<std::mutex> lock(tableMutex_);
   if (table) {
+    // A post stored during the read may be missing: the version says so.
     table_ = table;
+    tableVersion_ = version;
     tableRead_ = started;
   }
   return table;
 }
 
-void GameRequests::replaceTable() {
-  std::lock_guard<std::mutex> refresh(refreshMutex_);
-  Clock::time_point started = Clock::now();
-  std::shared_ptr<const std::string> table = readTable();
+void GameRequests::tableChanged() {
   std::lock_guard<std::mutex> lock(tableMutex_);
-  table_ = table;  // null when unreadable: the next read tries again
-  tableRead_ = started;
+  ++version_;
 }
 
 Reply GameRequests::highScores(const Params& params) {
@@ -238,7 +241,7 @@ Reply GameRequests::addHighScore(const Params& params, const std::string& peer) 
   switch (store_.addScore(entry)) {
     case PostResult::kStored:
       metrics_.countStoredPost();
-      replaceTable();
+      tableChanged();
       break;
     case PostResult::kNotBetter:
       // The device's better score stands: the post is taken and changes

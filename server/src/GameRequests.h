@@ -83,7 +83,7 @@ class GameRequests {
   // The serialised table; null when the store could not be read.
   std::shared_ptr<const std::string> currentTable();
   std::shared_ptr<const std::string> readTable();
-  void replaceTable();
+  void tableChanged();
 
   ScoreStore& store_;
   const GiftTable& gifts_;
@@ -95,10 +95,12 @@ class GameRequests {
   RateLimiter giftsByDevice_;
   RateLimiter giftsByAddress_;
 
-  std::mutex tableMutex_;    // guards table_ and tableRead_
+  std::mutex tableMutex_;    // guards the four below
   std::mutex refreshMutex_;  // one reader of the store at a time
   std::shared_ptr<const std::string> table_;
   Clock::time_point tableRead_;
+  uint64_t tableVersion_ = 0;  // of the store when table_ was read
+  uint64_t version_ = 0;       // bumped by each stored post
 };
 
 }  // namespace kserver

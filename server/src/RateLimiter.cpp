@@ -15,7 +15,9 @@ void RateLimiter::forgetFull(Clock::time_point now) {
   for (auto it = buckets_.begin(); it != buckets_.end();) {
     it = refill(it->second, now) >= perMinute_ ? buckets_.erase(it) : std::next(it);
   }
-  if (buckets_.size() >= kMaxKeys) buckets_.clear();
+  // Little was freed: empty the table rather than scan it again on the
+  // next new key.
+  if (buckets_.size() >= kMaxKeys / 4 * 3) buckets_.clear();
 }
 
 bool RateLimiter::allow(const std::string& key, Clock::time_point now) {

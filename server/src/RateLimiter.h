@@ -2,8 +2,8 @@
 // Requests allowed per key (a device id, a client address) per minute, as a
 // token bucket: a burst of `perMinute` at once, then one every
 // 60/perMinute seconds. The keys it remembers are bounded; when full, keys
-// whose buckets have refilled are forgotten first, then the table is
-// emptied rather than grown.
+// whose buckets have refilled are forgotten first, and when that frees
+// little the table is emptied rather than grown.
 #include <chrono>
 #include <mutex>
 #include <string>

@@ -143,3 +143,21 @@ INSTANTIATE_TEST_SUITE_P(Stores, Trust, ::testing::Values(Backend::kSqlite, Back
 
 }  // namespace
 }  // namespace kserver::testing
+
+namespace kserver::testing {
+namespace {
+
+TEST(RateLimiter, BurstThenOneTokenPerInterval) {
+  RateLimiter limiter(60);  // one a second after a burst of 60
+  auto t0 = RateLimiter::Clock::time_point{} + std::chrono::hours(1);
+  for (int i = 0; i < 60; ++i) ASSERT_TRUE(limiter.allow("a", t0)) << i;
+  EXPECT_FALSE(limiter.allow("a", t0));
+  EXPECT_TRUE(limiter.allow("b", t0));  // keys are apart
+  EXPECT_FALSE(limiter.allow("a", t0 + std::chrono::milliseconds(900)));
+  EXPECT_TRUE(limiter.allow("a", t0 + std::chrono::milliseconds(1100)));
+  EXPECT_FALSE(limiter.allow("a", t0 + std::chrono::milliseconds(1100)));
+  EXPECT_TRUE(RateLimiter(0).allow("a", t0));  // 0: no limit
+}
+
+}  // namespace
+}  // namespace kserver::testing

@@ -31,6 +31,13 @@ if ! [[ "$instances" =~ ^[0-9]+$ ]] || [ "$instances" -lt 1 ] || [ "$instances" 
   exit 2
 fi
 
+pg=0
+for a in "${server_args[@]}"; do [ "$a" = "--pg" ] && pg=1; done
+if [ "$instances" -gt 1 ] && [ "$pg" = 0 ]; then
+  echo "server.sh: --instances needs --pg: the processes share one PostgreSQL database" >&2
+  exit 2
+fi
+
 server="${KESTRUNE_SERVER_BIN:-}"
 if [ -z "$server" ]; then
   # Build output goes to stderr, so the server's line is all that stdout shows.
@@ -47,13 +54,6 @@ fi
 
 if [ "$instances" = 1 ]; then
   exec "$server" --host 127.0.0.1 --port "$port" "${server_args[@]}"
-fi
-
-pg=0
-for a in "${server_args[@]}"; do [ "$a" = "--pg" ] && pg=1; done
-if [ "$pg" = 0 ]; then
-  echo "server.sh: --instances needs --pg: the processes share one PostgreSQL database" >&2
-  exit 2
 fi
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/kestrune-servers-XXXXXX")"

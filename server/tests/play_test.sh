@@ -2,11 +2,14 @@
 # The out-of-the-box run: scripts/play.sh starts the reference server, the
 # program it starts finds the server through the settings copy and redeems
 # a gift code and posts a score, and the server is gone once it exits.
-# Usage: play_test.sh KESTRUNE_SERVER_BINARY
+# With the game's binary too, the real game runs a few hundred frames
+# through the same command and must have fetched its configuration.
+# Usage: play_test.sh KESTRUNE_SERVER_BINARY [KESTRUNE_BINARY]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 server_binary="$1"
+game_binary="${2:-}"
 work="$(mktemp -d "${TMPDIR:-/tmp}/kestrune-play-test-XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
@@ -56,4 +59,24 @@ fi
 KESTRUNE_PLAY_GAME="$work/game" KESTRUNE_PLAY_SERVER="$server_binary" \
   bash "$root/scripts/play.sh" --offline --data-dir "$work/data" --report "$work/offline.txt" --offline-check
 grep -qx "config $root/assets/config.xml" "$work/offline.txt" || fail "offline: $(cat "$work/offline.txt")"
+if [ -n "$game_binary" ]; then
+  cat >"$work/real-game" <<SH
+#!/bin/sh
+"$game_binary" "\$@" --backend null --frames 300 || exit 1
+exec python3 "$work/metrics.py" "\$@"
+SH
+  cat >"$work/metrics.py" <<'PY'
+import re, sys, urllib.request
+args = sys.argv[1:]
+config = open(args[args.index("--config") + 1], encoding="utf-8").read()
+base = re.search(r"<serverUrl>([^<]*)</serverUrl>", config).group(1)
+page = urllib.request.urlopen(base + "/metrics", timeout=10).read().decode()
+count = int(re.search(r'route="game_config"\} (\d+)', page).group(1))
+sys.exit(0 if count >= 1 else 1)
+PY
+  chmod +x "$work/real-game"
+  KESTRUNE_PLAY_GAME="$work/real-game" KESTRUNE_PLAY_SERVER="$server_binary" \
+    bash "$root/scripts/play.sh" --data-dir "$work/real-data" >/dev/null 2>"$work/real.err" ||
+    fail "the real game did not reach the server: $(tail -n 3 "$work/real.err")"
+fi
 echo "play_test: passed"

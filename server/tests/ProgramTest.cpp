@@ -168,6 +168,9 @@ TEST_F(ProgramTest, RefusesToStartWithAClearLine) {
       {"unknown option", {"--db", db, "--verbose", "1"}, 2},
       {"missing gifts", {"--port", "0", "--db", db, "--gifts", folder_ + "/none.txt"}, 1},
       {"folder as database", {"--port", "0", "--db", folder_}, 1},
+      {"no event threads", {"--port", "0", "--db", db, "--threads", "0"}, 2},
+      {"negative cap", {"--port", "0", "--db", db, "--gift-cap", "-1"}, 2},
+      {"static folder missing", {"--port", "0", "--db", db, "--static", folder_ + "/none"}, 1},
   };
   for (Case& c : cases) {
     Program server;

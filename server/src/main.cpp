@@ -104,7 +104,9 @@ int main(int argc, char** argv) {
     http.stop();
   });
   // The connection string may hold a password: it is never printed.
-  std::printf("kestrune-server listening on http://%s:%d (%s)\n", options.host.c_str(), port,
+  std::string shownHost =
+      options.host.find(':') != std::string::npos ? "[" + options.host + "]" : options.host;
+  std::printf("kestrune-server listening on http://%s:%d (%s)\n", shownHost.c_str(), port,
               options.usePostgres ? "postgresql" : ("sqlite " + options.dbPath).c_str());
   std::fflush(stdout);
   bool served = http.run();

@@ -51,6 +51,7 @@ std::string apply(CommandLine& cmd, const std::string& option, const std::string
   if (value.empty()) return option + " wants a value";
   if (option == "--size") {
     if (!parseSize(value, cmd.app.size)) return "--size wants WIDTHxHEIGHT, e.g. 800x480, not '" + value + "'";
+    cmd.sizeGiven = true;
   } else if (option == "--assets") {
     cmd.assetsDir = value;
   } else if (option == "--data-dir") {

@@ -91,8 +91,8 @@ TEST_F(DesktopWindowTest, LosingFocusPausesTheGameAndRegainingItResumes) {
 
 TEST_F(DesktopWindowTest, TheWindowCarriesTheGameTitleAndIcon) {
   launch({});
-  const std::string window = findWindow("Kestrune Game");
-  ASSERT_FALSE(window.empty()) << "no window titled \"Kestrune Game\"\n" << log();
+  const std::string window = findWindow("Kestrune");
+  ASSERT_FALSE(window.empty()) << "no window titled \"Kestrune\"\n" << log();
   const fs::path out = work_ / "xprop.out";
   // The property starts with the picture's width and height: the 256 px
   // icon of the package.

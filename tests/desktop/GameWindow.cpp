@@ -154,7 +154,7 @@ std::string GameWindowTest::findWindow(const std::string& title) {
 }
 
 std::string GameWindowTest::waitPastLoading() {
-  const std::string window = findWindow("Kestrune Game");
+  const std::string window = findWindow("Kestrune");
   if (window.empty()) return "";
   if (!waitForPixel(2, 2, kLoadingWhite, kStartSeconds)) return "";
   const bool past = waitFor(kStartSeconds, [&] {

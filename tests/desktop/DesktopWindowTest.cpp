@@ -146,4 +146,83 @@ TEST_F(FullScreenTest, FullScreenFillsTheScreenAtItsOwnSize) {
   EXPECT_EQ(frame.height, 600);
 }
 
+// Room for the window to grow past the 800-wide artwork set.
+class ResizeTest : public GameWindowTest {
+ protected:
+  int screenWidth() const override { return 1280; }
+  int screenHeight() const override { return 800; }
+
+  // After a new size: the loading scene again (white), then the home screen.
+  bool relaidOut() {
+    return waitForPixel(2, 2, kLoadingWhite, kStartSeconds) && waitFor(kStartSeconds, [&] {
+             const ScreenPixel corner = pixelAt(2, 2);
+             return !near(corner, kLoadingWhite) && !near(corner, kBlack);
+           });
+  }
+  // SDL centres a window smaller than the screen; with no window manager it
+  // is moved to the origin here, so that screen and window pixels agree.
+  std::string placedPastLoading() {
+    const std::string window = findWindow("Kestrune");
+    if (window.empty()) return "";
+    xdotool({"windowmove", window, "0", "0"});
+    return relaidOut() ? window : "";
+  }
+  std::string geometry(const std::string& window) {
+    bool ok = false;
+    const std::string text = display_->xdotool({"getwindowgeometry", window}, &ok);
+    EXPECT_TRUE(ok);
+    return text;
+  }
+};
+
+// Resizing lays the game out as a start at that size does (both match one
+// reference, drawn with the large artwork set); the size is kept for the
+// next start, and F11 fills the screen.
+TEST_F(ResizeTest, ResizedWindowIsLaidOutAsAStartAtThatSizeAndComesBackSo) {
+  constexpr ScreenRegion kResized{0, 0, 1200, 640};
+  seedReturningPlayer();
+  const fs::path shot = work_ / "resized.png";
+  launch({"--size", "800x480", "--screenshot", shot.string()}, false);
+  std::string window = placedPastLoading();
+  ASSERT_FALSE(window.empty()) << "the game never left its loading scene\n" << log();
+  xdotool({"windowsize", window, "1200", "640"});
+  ASSERT_TRUE(relaidOut()) << "no new layout after the resize\n" << log();
+  EXPECT_TRUE(waitForScreenLike("resize-home-1200x640", "the home screen laid out for 1200x640", kStartSeconds,
+                                kMovingSceneShare, kResized));
+  ASSERT_TRUE(display_->askToClose(window));
+  ASSERT_EQ(game_.waitExit(kReactSeconds), 0) << log();
+  // The last frame fills the new size: nothing drawn for 800x480 and cut off.
+  testsupport::Picture frame;
+  ASSERT_TRUE(testsupport::readPicture(shot.string(), frame));
+  EXPECT_EQ(frame.width, 1200);
+  EXPECT_EQ(frame.height, 640);
+  const engine::Color4 corner = frame.at(1197, 637);
+  EXPECT_FALSE(near(ScreenPixel{corner.r, corner.g, corner.b}, kBlack)) << "the far corner stayed black";
+
+  // Next start without --size: the window as it was left.
+  launch({}, false);
+  window = placedPastLoading();
+  ASSERT_FALSE(window.empty()) << log();
+  EXPECT_NE(geometry(window).find("Geometry: 1200x640"), std::string::npos) << geometry(window);
+  EXPECT_TRUE(waitForScreenLike("resize-home-1200x640", "the home screen of a start at 1200x640", kStartSeconds,
+                                kMovingSceneShare, kResized));
+
+  // F11 asks for the whole screen (with no window manager here to grant it,
+  // only the save shows it): the next start fills the screen, laid out for it.
+  pressKey("F11");
+  engine::KeyValueStore& store = engine::KeyValueStore::get();
+  EXPECT_TRUE(waitFor(kReactSeconds, [&] {
+    store.open((dataDir() / "kestrune.store").string());
+    return store.getString("window.fullscreen") == "1";
+  })) << "F11 was not kept in the save";
+  EXPECT_EQ(store.getString("window.size"), "1200x640");
+  ASSERT_TRUE(display_->askToClose(window));
+  ASSERT_EQ(game_.waitExit(kReactSeconds), 0) << log();
+  launch({}, false);
+  window = waitPastLoading();
+  ASSERT_FALSE(window.empty()) << log();
+  EXPECT_NE(geometry(window).find("Geometry: 1280x800"), std::string::npos) << geometry(window);
+  EXPECT_FALSE(near(pixelAt(1277, 797), kBlack)) << "the far corner of the screen stayed black";
+}
+
 }  // namespace

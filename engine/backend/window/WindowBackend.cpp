@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/backend/surface/RendererBackend.h"
+#include "engine/base/QuietStderr.h"
 #include "engine/input/Touch.h"
 
 namespace engine {
@@ -207,6 +208,13 @@ void setIcon(SDL_Window* window, const std::string& iconFile) {
   }
 }
 
+// Without a display the Wayland probe prints its own complaint; the refusal
+// below says it in one line.
+bool startVideo() {
+  QuietStderr quiet;
+  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
 // Half the design size: below it the screens no longer fit their text.
 constexpr int kMinWidth = 400;
 constexpr int kMinHeight = 240;
@@ -220,7 +228,7 @@ std::unique_ptr<Backend> makeWindowBackend(Size size, const std::string& title, 
   refusal().clear();
   int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
   if (w <= 0 || h <= 0) return nullptr;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  if (!startVideo()) return nullptr;
   if (const char* driver = SDL_GetCurrentVideoDriver(); showsNothing(driver)) {
     refusal() = std::string("no display to open a window on (SDL found only its '") + driver +
                 "' video driver): start it on a desktop, or use --backend surface for pictures";

@@ -5,5 +5,5 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DKESTRUNE_TESTS=OFF -DKESTRUNE_BENCH=OFF >/dev/null
-cmake --build "$root/build/release" --target kestrune -j "$(nproc)"
+cmake --build "$root/build/release" --target kestrune kestrune-autoplay -j "$(nproc)"
 exec "$root/build/release/kestrune" --assets "$root/assets" "$@"

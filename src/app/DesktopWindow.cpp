@@ -47,8 +47,9 @@ std::optional<SavedWindow> loadSavedWindow(const engine::KeyValueStore& store) {
 }
 
 SavedWindow updatedWindow(SavedWindow saved, const engine::WindowState& state) {
-  saved.maximised = state.maximised;
   saved.fullscreen = state.fullscreen;
+  // Full screen hides whether the window under it is maximised.
+  if (!state.fullscreen) saved.maximised = state.maximised;
   if (!state.maximised && !state.fullscreen) saved.size = state.size;
   return saved;
 }

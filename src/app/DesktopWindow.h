@@ -22,7 +22,7 @@ struct SavedWindow {
 
 std::optional<SavedWindow> loadSavedWindow(const engine::KeyValueStore& store);
 // Records `state` over `saved` (a maximised or full-screen size is not the
-// one to come back to).
+// one to come back to, and full screen keeps whether it was maximised).
 SavedWindow updatedWindow(SavedWindow saved, const engine::WindowState& state);
 void saveWindow(engine::KeyValueStore& store, const SavedWindow& window);
 

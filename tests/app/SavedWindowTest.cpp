@@ -39,7 +39,10 @@ TEST(SavedWindow, MaximisedOrFullScreenSizesAreNotTheOnesToComeBackTo) {
   s = updatedWindow(s, WindowState{Size(1920, 1080), false, true});
   EXPECT_EQ(s.size, Size(1000, 600));
   EXPECT_TRUE(s.fullscreen);
+  EXPECT_TRUE(s.maximised) << "left full screen, the window is maximised again";
+  s = updatedWindow(s, WindowState{Size(1000, 600), false, false});
   EXPECT_FALSE(s.maximised);
+  EXPECT_FALSE(s.fullscreen);
 }
 
 TEST(SavedWindow, CommandLineWinsOverTheSave) {

@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "core/AppSetting.h"
 #include "desktop/GameWindow.h"
@@ -223,6 +224,70 @@ TEST_F(ResizeTest, ResizedWindowIsLaidOutAsAStartAtThatSizeAndComesBackSo) {
   ASSERT_FALSE(window.empty()) << log();
   EXPECT_NE(geometry(window).find("Geometry: 1280x800"), std::string::npos) << geometry(window);
   EXPECT_FALSE(near(pixelAt(1277, 797), kBlack)) << "the far corner of the screen stayed black";
+}
+
+// Maximising and full screen are granted by a window manager: openbox here,
+// with a key of its own for maximising, as a desktop's title-bar button.
+class WindowManagerTest : public ResizeTest {
+ protected:
+  void SetUp() override {
+    ResizeTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    if (findProgram("openbox").empty()) GTEST_SKIP() << "openbox is not installed (scripts/install-deps.sh installs it)";
+    const fs::path rc = work_ / "openbox-rc.xml";
+    std::ofstream(rc) << "<?xml version=\"1.0\"?>\n<openbox_config xmlns=\"http://openbox.org/3.4/rc\">"
+                         "<keyboard><keybind key=\"F9\"><action name=\"ToggleMaximize\"/></keybind></keyboard>"
+                         "</openbox_config>\n";
+    ASSERT_TRUE(windowManager_.start({"openbox", "--sm-disable", "--config-file", rc.string()},
+                                     display_->clientEnvironment(), (work_ / "openbox.log").string()));
+  }
+  void TearDown() override {
+    game_.stop();
+    windowManager_.stop();
+    ResizeTest::TearDown();
+  }
+
+  // Polls until the window has `size` ("WxH") and the save holds `key`=`value`.
+  bool settlesAt(const std::string& window, const std::string& size, const char* key, const char* value) {
+    engine::KeyValueStore& store = engine::KeyValueStore::get();
+    return waitFor(kStartSeconds, [&] {
+      if (geometry(window).find("Geometry: " + size) == std::string::npos) return false;
+      store.open((dataDir() / "kestrune.store").string());
+      return store.getString(key) == value;
+    });
+  }
+  std::string maximisedSize() const { return std::to_string(screenWidth()) + "x"; }  // the height is the WM's
+
+  ChildProcess windowManager_;
+};
+
+TEST_F(WindowManagerTest, MaximisedAndFullScreenAreLaidOutAndComeBack) {
+  seedReturningPlayer();
+  launch({"--size", "800x480"}, false);
+  std::string window = findWindow("Kestrune");
+  ASSERT_FALSE(window.empty()) << log();
+  xdotool({"windowactivate", "--sync", window});
+  pressKey("F9");
+  ASSERT_TRUE(settlesAt(window, maximisedSize(), "window.maximised", "1")) << geometry(window) << log();
+  // F11 fills the screen, laid out for it; F11 again gives the maximised window back.
+  pressKey("F11");
+  ASSERT_TRUE(settlesAt(window, "1280x800", "window.fullscreen", "1")) << geometry(window) << log();
+  EXPECT_TRUE(relaidOut()) << log();
+  EXPECT_FALSE(near(pixelAt(1277, 797), kBlack)) << "the far corner of the screen stayed black";
+  pressKey("F11");
+  ASSERT_TRUE(settlesAt(window, maximisedSize(), "window.fullscreen", "0")) << geometry(window) << log();
+  EXPECT_EQ(engine::KeyValueStore::get().getString("window.size"), "800x480");
+  ASSERT_TRUE(display_->askToClose(window));
+  ASSERT_EQ(game_.waitExit(kReactSeconds), 0) << log();
+
+  // The next start is maximised again; un-maximised it has its old size.
+  launch({}, false);
+  window = findWindow("Kestrune");
+  ASSERT_FALSE(window.empty()) << log();
+  EXPECT_TRUE(settlesAt(window, maximisedSize(), "window.maximised", "1")) << geometry(window);
+  xdotool({"windowactivate", "--sync", window});
+  pressKey("F9");
+  EXPECT_TRUE(settlesAt(window, "800x480", "window.maximised", "0")) << geometry(window) << log();
 }
 
 }  // namespace

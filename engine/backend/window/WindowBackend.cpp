@@ -21,8 +21,9 @@ InputEvent makeEvent(InputEvent::Kind kind, Vec2 point = {}, int key = 0, std::s
 
 class WindowBackend : public RendererBackend {
  public:
-  WindowBackend(SDL_Window* window, SDL_Renderer* renderer, Size size)
-      : RendererBackend(renderer, size), window_(window) {
+  // `maximised`: the window to come back to when a full-screen start is left.
+  WindowBackend(SDL_Window* window, SDL_Renderer* renderer, Size size, bool maximised)
+      : RendererBackend(renderer, size), window_(window), maximisedUnderFullscreen_(maximised) {
     target_ = makeTarget(size);
   }
   ~WindowBackend() override {
@@ -104,9 +105,17 @@ class WindowBackend : public RendererBackend {
   }
 
   // F11, as in most desktop programs; the new size lays the game out anew.
+  // Window managers hand back a plain window after full screen, so a window
+  // that was maximised is maximised again here.
   void toggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if (flags & SDL_WINDOW_FULLSCREEN) {
+      SDL_SetWindowFullscreen(window_, 0);
+      if (maximisedUnderFullscreen_) SDL_MaximizeWindow(window_);
+    } else {
+      maximisedUnderFullscreen_ = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
   }
 
   // Window pixels (y down) to our space (y up), through any stretching.
@@ -177,6 +186,7 @@ class WindowBackend : public RendererBackend {
   bool finished_ = false;
   bool touching_ = false;
   bool background_ = false;
+  bool maximisedUnderFullscreen_ = false;
 };
 
 std::string& refusal() {
@@ -257,7 +267,7 @@ std::unique_ptr<Backend> makeWindowBackend(Size size, const std::string& title, 
   setIcon(window, iconFile);
   // Typed text only flows while a text field holds the keyboard.
   SDL_StopTextInput();
-  return std::make_unique<WindowBackend>(window, renderer, Size(float(w), float(h)));
+  return std::make_unique<WindowBackend>(window, renderer, Size(float(w), float(h)), maximised);
 }
 
 }  // namespace engine

@@ -288,6 +288,19 @@ TEST_F(WindowManagerTest, MaximisedAndFullScreenAreLaidOutAndComeBack) {
   xdotool({"windowactivate", "--sync", window});
   pressKey("F9");
   EXPECT_TRUE(settlesAt(window, "800x480", "window.maximised", "0")) << geometry(window) << log();
+
+  // Left in full screen, the game starts so; F11 then gives the window its size.
+  pressKey("F11");
+  ASSERT_TRUE(settlesAt(window, "1280x800", "window.fullscreen", "1")) << geometry(window) << log();
+  ASSERT_TRUE(display_->askToClose(window));
+  ASSERT_EQ(game_.waitExit(kReactSeconds), 0) << log();
+  launch({}, false);
+  window = findWindow("Kestrune");
+  ASSERT_FALSE(window.empty()) << log();
+  EXPECT_NE(geometry(window).find("Geometry: 1280x800"), std::string::npos) << geometry(window);
+  xdotool({"windowactivate", "--sync", window});
+  pressKey("F11");
+  EXPECT_TRUE(settlesAt(window, "800x480", "window.fullscreen", "0")) << geometry(window) << log();
 }
 
 }  // namespace

@@ -21,9 +21,10 @@ InputEvent makeEvent(InputEvent::Kind kind, Vec2 point = {}, int key = 0, std::s
 
 class WindowBackend : public RendererBackend {
  public:
-  // `maximised`: the window to come back to when a full-screen start is left.
-  WindowBackend(SDL_Window* window, SDL_Renderer* renderer, Size size, bool maximised)
-      : RendererBackend(renderer, size), window_(window), maximisedUnderFullscreen_(maximised) {
+  // `windowed` and `maximised`: the window to come back to when a full-screen
+  // start is left (an empty size where the start was not full screen).
+  WindowBackend(SDL_Window* window, SDL_Renderer* renderer, Size size, Size windowed, bool maximised)
+      : RendererBackend(renderer, size), window_(window), windowed_(windowed), maximisedUnderFullscreen_(maximised) {
     target_ = makeTarget(size);
   }
   ~WindowBackend() override {
@@ -111,6 +112,9 @@ class WindowBackend : public RendererBackend {
     const Uint32 flags = SDL_GetWindowFlags(window_);
     if (flags & SDL_WINDOW_FULLSCREEN) {
       SDL_SetWindowFullscreen(window_, 0);
+      // A window made full screen has the screen's size as its own.
+      if (windowed_.width > 0) SDL_SetWindowSize(window_, int(windowed_.width), int(windowed_.height));
+      windowed_ = {};
       if (maximisedUnderFullscreen_) SDL_MaximizeWindow(window_);
     } else {
       maximisedUnderFullscreen_ = (flags & SDL_WINDOW_MAXIMIZED) != 0;
@@ -186,6 +190,7 @@ class WindowBackend : public RendererBackend {
   bool finished_ = false;
   bool touching_ = false;
   bool background_ = false;
+  Size windowed_;
   bool maximisedUnderFullscreen_ = false;
 };
 
@@ -267,7 +272,8 @@ std::unique_ptr<Backend> makeWindowBackend(Size size, const std::string& title, 
   setIcon(window, iconFile);
   // Typed text only flows while a text field holds the keyboard.
   SDL_StopTextInput();
-  return std::make_unique<WindowBackend>(window, renderer, Size(float(w), float(h)), maximised);
+  const Size windowed = fullscreen ? size : Size();
+  return std::make_unique<WindowBackend>(window, renderer, Size(float(w), float(h)), windowed, maximised);
 }
 
 }  // namespace engine

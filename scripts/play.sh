@@ -31,7 +31,7 @@ server="${KESTRUNE_PLAY_SERVER:-}"
 if [ -z "$game" ] || [ -z "$server" ]; then
   bash "$root/scripts/install-deps.sh"
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKESTRUNE_TESTS=OFF -DKESTRUNE_BENCH=OFF >/dev/null
-  targets=(kestrune)
+  targets=(kestrune kestrune-autoplay)
   [ "$offline" = 1 ] || targets+=(kestrune-server)
   cmake --build "$build" --target "${targets[@]}" -j "$(nproc)"
   game="$build/kestrune"

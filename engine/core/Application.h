@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "engine/render/Backend.h"
 
 namespace engine {
 
@@ -9,6 +10,7 @@ struct AppOptions {
   Size size{800, 480};
   std::string backend = "window";  // window | surface | null
   bool fullscreen = false;
+  bool maximised = false;   // start maximised (a window restored as it was left)
   std::string title;        // the window's title, from the application
   std::string programName;  // prefixes the few lines printed on failure
   std::string icon;         // PNG for the window frame and task bar; "" = none
@@ -25,9 +27,21 @@ class Application {
   virtual void enteredBackground() {}
   virtual void willEnterForeground() {}
 
+  // The real window's size or state changed and held still for a moment.
+  virtual void windowChanged(const WindowState& state) {}
+  // The window took a new size: the old scene still runs here, and is
+  // dropped with the caches right after.
+  virtual void willRelayout() {}
+  // Lays the game out anew for Director::windowSize(), as at a start with
+  // that size; false stops.
+  virtual bool relaunched() { return launched(); }
+
   // Makes the backend, calls launched(), runs frames until end or quit.
   // Returns the process exit status.
   int run(const AppOptions& options);
+
+ private:
+  bool followWindow(const WindowState& state);
 };
 
 }  // namespace engine

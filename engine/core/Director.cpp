@@ -246,4 +246,24 @@ void Director::shutdown() {
   clear_ = Color4{0, 0, 0, 255};
 }
 
+void Director::dropScene() {
+  pending_.reset();
+  stepList_.clear();
+  stepListValid_ = false;
+  stepRoot_ = nullptr;
+  if (running_) {
+    RefPtr<Scene> old = std::move(running_);
+    old->exitTree();
+    old->cleanup();
+  }
+  touches_.cancelled();
+  input_.clear();
+  textTarget_ = nullptr;
+  // Textures and frames of the old size's artwork set go with it.
+  ReleasePool::get().drain();
+  TextureCache::get().clear();
+  SpriteFrameCache::get().clear();
+  ReleasePool::get().drain();
+}
+
 }  // namespace engine

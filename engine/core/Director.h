@@ -71,6 +71,9 @@ class Director : public InputSink {
 
   // Drops the scene, caches and backend (end of the program or of a test).
   void shutdown();
+  // Drops the scene, its input and the caches but keeps the backend: the
+  // application lays itself out anew after the window took another size.
+  void dropScene();
 
  private:
   Director() = default;

@@ -14,6 +14,14 @@ class Texture;
 struct Vertex;
 class InputSink;
 
+// What the player did with a real window, kept for the next start.
+struct WindowState {
+  Size size;  // what the window shows now, in window pixels
+  bool maximised = false;
+  bool fullscreen = false;
+  constexpr bool operator==(const WindowState&) const = default;
+};
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -42,6 +50,12 @@ class Backend {
   // asked to quit. Headless backends have no events.
   virtual bool pumpEvents(InputSink& sink) { return true; }
 
+  // The window as it stands; headless backends are always their pixel size.
+  virtual WindowState windowState() const { return {pixelSize(), false, false}; }
+  // Draws at `size` from the next frame on, after the window took that size;
+  // false where the size is fixed.
+  virtual bool setPixelSize(Size) { return false; }
+
   // Soft keyboard for text fields.
   virtual void startTextInput() {}
   virtual void stopTextInput() {}
@@ -49,8 +63,12 @@ class Backend {
 
 std::unique_ptr<Backend> makeNullBackend(Size size);
 std::unique_ptr<Backend> makeSurfaceBackend(Size size);  // null on failure
-// A missing or unreadable icon leaves the window without one.
+// A missing or unreadable icon leaves the window without one. Null on
+// failure; windowRefusal() then tells whether it was for want of a display.
 std::unique_ptr<Backend> makeWindowBackend(Size size, const std::string& title, bool fullscreen,
-                                           const std::string& iconFile = "");  // null on failure
+                                           const std::string& iconFile = "", bool maximised = false);
+// Why the last makeWindowBackend made no window although SDL could start:
+// its video driver shows nothing (offscreen, dummy). "" otherwise.
+const std::string& windowRefusal();
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/base/QuietStderr.h"
 #include "engine/services/Audio.h"
 #include "engine/services/FileSystem.h"
 
@@ -133,8 +134,12 @@ class AudioMixer : public Audio {
 
 }  // namespace
 
-bool Audio::openDevice() {
-  if (dynamic_cast<AudioMixer*>(&get())) return true;
+namespace {
+
+// SDL's ALSA probe lets alsa-lib print its own lines on stderr for every
+// device it tries; the caller says in one line when no device opened.
+bool openMixer() {
+  QuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);  // WAV needs no decoder library
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
@@ -142,6 +147,14 @@ bool Audio::openDevice() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool Audio::openDevice() {
+  if (dynamic_cast<AudioMixer*>(&get())) return true;
+  if (!openMixer()) return false;
   float music = get().musicVolume(), effects = get().effectsVolume();
   install(std::make_unique<AudioMixer>(music, effects));
   return true;

@@ -51,6 +51,7 @@ std::string apply(CommandLine& cmd, const std::string& option, const std::string
   if (value.empty()) return option + " wants a value";
   if (option == "--size") {
     if (!parseSize(value, cmd.app.size)) return "--size wants WIDTHxHEIGHT, e.g. 800x480, not '" + value + "'";
+    cmd.sizeGiven = true;
   } else if (option == "--assets") {
     cmd.assetsDir = value;
   } else if (option == "--data-dir") {
@@ -122,7 +123,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
 
 const char* commandLineUsage() {
   return "usage: kestrune [options]\n"
-         "  --size WxH            window size in pixels (default 800x480)\n"
+         "  --size WxH            window size at the start (default: as it was left, else 800x480)\n"
          "  --fullscreen          fill the screen\n"
          "  --assets DIR          game data folder (default: the installed one, next to the program, then the source tree)\n"
          "  --data-dir DIR        where saves live (default: $XDG_DATA_HOME/kestrune)\n"

@@ -14,6 +14,7 @@ struct CommandLine {
   std::string configFile;  // "" = config.xml in the assets folder
   long seed = -1;          // -1 = leave the random sequence as it is
   int level = 0;           // 0 = the home screen after loading, else that level
+  bool sizeGiven = false;  // --size named: the window starts at it, not as it was left
   bool help = false;
   bool demo = false;
   std::string error;  // one line, non-empty when the options were bad

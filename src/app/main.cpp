@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "app/DataFolderLock.h"
+#include "app/DesktopWindow.h"
 #include "app/SaveNotices.h"
 #include "core/AppDelegate.h"
 #include "core/QuorvaneScene.h"
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
   engine::FileSystem::get().setSearchRoots({assets});
   if (cmd.seed >= 0) quorvane::Utility::seedRandom(cmd.seed);
   if (cmd.demo) {
-    cmd.app.title = "Kestrune";
+    cmd.app.title = AppDelegate::kWindowTitle;
     DemoApp demo;
     return demo.run(cmd.app);
   }
@@ -137,6 +138,8 @@ int main(int argc, char** argv) {
   }
   cmd.app.title = AppDelegate::kWindowTitle;
   cmd.app.icon = assets + "/" + kWindowIcon;
-  AppDelegate app(next);
+  const std::optional<SavedWindow> saved = loadSavedWindow(store);
+  restoreWindowOptions(cmd.app, cmd.sizeGiven, saved);
+  DesktopApp app(next, saved.value_or(SavedWindow{cmd.app.size, false, false}));
   return app.run(cmd.app);
 }

@@ -10,7 +10,7 @@ class AppCore;
 
 class AppDelegate : public engine::Application {
  public:
-  static constexpr const char* kWindowTitle = "Kestrune Game";
+  static constexpr const char* kWindowTitle = "Kestrune";  // as the menu entry and the package
 
   // `home` makes the scene that follows the loading scene.
   explicit AppDelegate(QuorvaneScene::NextScene home);

@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "core/AppSetting.h"
 #include "desktop/GameWindow.h"
@@ -91,8 +92,8 @@ TEST_F(DesktopWindowTest, LosingFocusPausesTheGameAndRegainingItResumes) {
 
 TEST_F(DesktopWindowTest, TheWindowCarriesTheGameTitleAndIcon) {
   launch({});
-  const std::string window = findWindow("Kestrune Game");
-  ASSERT_FALSE(window.empty()) << "no window titled \"Kestrune Game\"\n" << log();
+  const std::string window = findWindow("Kestrune");
+  ASSERT_FALSE(window.empty()) << "no window titled \"Kestrune\"\n" << log();
   const fs::path out = work_ / "xprop.out";
   // The property starts with the picture's width and height: the 256 px
   // icon of the package.
@@ -144,6 +145,162 @@ TEST_F(FullScreenTest, FullScreenFillsTheScreenAtItsOwnSize) {
   ASSERT_TRUE(testsupport::readPicture(shot.string(), frame));
   EXPECT_EQ(frame.width, 1024);
   EXPECT_EQ(frame.height, 600);
+}
+
+// Room for the window to grow past the 800-wide artwork set.
+class ResizeTest : public GameWindowTest {
+ protected:
+  int screenWidth() const override { return 1280; }
+  int screenHeight() const override { return 800; }
+
+  // After a new size: the loading scene again (white), then the home screen.
+  bool relaidOut() {
+    return waitForPixel(2, 2, kLoadingWhite, kStartSeconds) && waitFor(kStartSeconds, [&] {
+             const ScreenPixel corner = pixelAt(2, 2);
+             return !near(corner, kLoadingWhite) && !near(corner, kBlack);
+           });
+  }
+  // SDL centres a window smaller than the screen; with no window manager it
+  // is moved to the origin here, so that screen and window pixels agree.
+  std::string placedPastLoading() {
+    const std::string window = findWindow("Kestrune");
+    if (window.empty()) return "";
+    xdotool({"windowmove", window, "0", "0"});
+    return relaidOut() ? window : "";
+  }
+  std::string geometry(const std::string& window) {
+    bool ok = false;
+    const std::string text = display_->xdotool({"getwindowgeometry", window}, &ok);
+    EXPECT_TRUE(ok);
+    return text;
+  }
+};
+
+// Resizing lays the game out as a start at that size does (both match one
+// reference, drawn with the large artwork set); the size is kept for the
+// next start, and F11 fills the screen.
+TEST_F(ResizeTest, ResizedWindowIsLaidOutAsAStartAtThatSizeAndComesBackSo) {
+  constexpr ScreenRegion kResized{0, 0, 1200, 640};
+  seedReturningPlayer();
+  const fs::path shot = work_ / "resized.png";
+  launch({"--size", "800x480", "--screenshot", shot.string()}, false);
+  std::string window = placedPastLoading();
+  ASSERT_FALSE(window.empty()) << "the game never left its loading scene\n" << log();
+  xdotool({"windowsize", window, "1200", "640"});
+  ASSERT_TRUE(relaidOut()) << "no new layout after the resize\n" << log();
+  EXPECT_TRUE(waitForScreenLike("resize-home-1200x640", "the home screen laid out for 1200x640", kStartSeconds,
+                                kMovingSceneShare, kResized));
+  ASSERT_TRUE(display_->askToClose(window));
+  ASSERT_EQ(game_.waitExit(kReactSeconds), 0) << log();
+  // The last frame fills the new size: nothing drawn for 800x480 and cut off.
+  testsupport::Picture frame;
+  ASSERT_TRUE(testsupport::readPicture(shot.string(), frame));
+  EXPECT_EQ(frame.width, 1200);
+  EXPECT_EQ(frame.height, 640);
+  const engine::Color4 corner = frame.at(1197, 637);
+  EXPECT_FALSE(near(ScreenPixel{corner.r, corner.g, corner.b}, kBlack)) << "the far corner stayed black";
+
+  // Next start without --size: the window as it was left.
+  launch({}, false);
+  window = placedPastLoading();
+  ASSERT_FALSE(window.empty()) << log();
+  EXPECT_NE(geometry(window).find("Geometry: 1200x640"), std::string::npos) << geometry(window);
+  EXPECT_TRUE(waitForScreenLike("resize-home-1200x640", "the home screen of a start at 1200x640", kStartSeconds,
+                                kMovingSceneShare, kResized));
+
+  // F11 asks for the whole screen (with no window manager here to grant it,
+  // only the save shows it): the next start fills the screen, laid out for it.
+  pressKey("F11");
+  engine::KeyValueStore& store = engine::KeyValueStore::get();
+  EXPECT_TRUE(waitFor(kReactSeconds, [&] {
+    store.open((dataDir() / "kestrune.store").string());
+    return store.getString("window.fullscreen") == "1";
+  })) << "F11 was not kept in the save";
+  EXPECT_EQ(store.getString("window.size"), "1200x640");
+  ASSERT_TRUE(display_->askToClose(window));
+  ASSERT_EQ(game_.waitExit(kReactSeconds), 0) << log();
+  launch({}, false);
+  window = waitPastLoading();
+  ASSERT_FALSE(window.empty()) << log();
+  EXPECT_NE(geometry(window).find("Geometry: 1280x800"), std::string::npos) << geometry(window);
+  EXPECT_FALSE(near(pixelAt(1277, 797), kBlack)) << "the far corner of the screen stayed black";
+}
+
+// Maximising and full screen are granted by a window manager: openbox here,
+// with a key of its own for maximising, as a desktop's title-bar button.
+class WindowManagerTest : public ResizeTest {
+ protected:
+  void SetUp() override {
+    ResizeTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    if (findProgram("openbox").empty()) GTEST_SKIP() << "openbox is not installed (scripts/install-deps.sh installs it)";
+    const fs::path rc = work_ / "openbox-rc.xml";
+    std::ofstream(rc) << "<?xml version=\"1.0\"?>\n<openbox_config xmlns=\"http://openbox.org/3.4/rc\">"
+                         "<keyboard><keybind key=\"F9\"><action name=\"ToggleMaximize\"/></keybind></keyboard>"
+                         "</openbox_config>\n";
+    ASSERT_TRUE(windowManager_.start({"openbox", "--sm-disable", "--config-file", rc.string()},
+                                     display_->clientEnvironment(), (work_ / "openbox.log").string()));
+  }
+  void TearDown() override {
+    game_.stop();
+    windowManager_.stop();
+    ResizeTest::TearDown();
+  }
+
+  // Polls until the window has `size` ("WxH") and the save holds `key`=`value`.
+  bool settlesAt(const std::string& window, const std::string& size, const char* key, const char* value) {
+    engine::KeyValueStore& store = engine::KeyValueStore::get();
+    return waitFor(kStartSeconds, [&] {
+      if (geometry(window).find("Geometry: " + size) == std::string::npos) return false;
+      store.open((dataDir() / "kestrune.store").string());
+      return store.getString(key) == value;
+    });
+  }
+  std::string maximisedSize() const { return std::to_string(screenWidth()) + "x"; }  // the height is the WM's
+
+  ChildProcess windowManager_;
+};
+
+TEST_F(WindowManagerTest, MaximisedAndFullScreenAreLaidOutAndComeBack) {
+  seedReturningPlayer();
+  launch({"--size", "800x480"}, false);
+  std::string window = findWindow("Kestrune");
+  ASSERT_FALSE(window.empty()) << log();
+  xdotool({"windowactivate", "--sync", window});
+  pressKey("F9");
+  ASSERT_TRUE(settlesAt(window, maximisedSize(), "window.maximised", "1")) << geometry(window) << log();
+  // F11 fills the screen, laid out for it; F11 again gives the maximised window back.
+  pressKey("F11");
+  ASSERT_TRUE(settlesAt(window, "1280x800", "window.fullscreen", "1")) << geometry(window) << log();
+  EXPECT_TRUE(relaidOut()) << log();
+  EXPECT_FALSE(near(pixelAt(1277, 797), kBlack)) << "the far corner of the screen stayed black";
+  pressKey("F11");
+  ASSERT_TRUE(settlesAt(window, maximisedSize(), "window.fullscreen", "0")) << geometry(window) << log();
+  EXPECT_EQ(engine::KeyValueStore::get().getString("window.size"), "800x480");
+  ASSERT_TRUE(display_->askToClose(window));
+  ASSERT_EQ(game_.waitExit(kReactSeconds), 0) << log();
+
+  // The next start is maximised again; un-maximised it has its old size.
+  launch({}, false);
+  window = findWindow("Kestrune");
+  ASSERT_FALSE(window.empty()) << log();
+  EXPECT_TRUE(settlesAt(window, maximisedSize(), "window.maximised", "1")) << geometry(window);
+  xdotool({"windowactivate", "--sync", window});
+  pressKey("F9");
+  EXPECT_TRUE(settlesAt(window, "800x480", "window.maximised", "0")) << geometry(window) << log();
+
+  // Left in full screen, the game starts so; F11 then gives the window its size.
+  pressKey("F11");
+  ASSERT_TRUE(settlesAt(window, "1280x800", "window.fullscreen", "1")) << geometry(window) << log();
+  ASSERT_TRUE(display_->askToClose(window));
+  ASSERT_EQ(game_.waitExit(kReactSeconds), 0) << log();
+  launch({}, false);
+  window = findWindow("Kestrune");
+  ASSERT_FALSE(window.empty()) << log();
+  EXPECT_NE(geometry(window).find("Geometry: 1280x800"), std::string::npos) << geometry(window);
+  xdotool({"windowactivate", "--sync", window});
+  pressKey("F11");
+  EXPECT_TRUE(settlesAt(window, "800x480", "window.fullscreen", "0")) << geometry(window) << log();
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ void GameWindowTest::TearDown() {
   display_.reset();
 }
 
-void GameWindowTest::launch(const std::vector<std::string>& options) {
+void GameWindowTest::launch(const std::vector<std::string>& options, bool sizeOfScreen) {
   Environment env = display_->clientEnvironment();
   // Xvfb has no GPU: Mesa's software GL would compile shaders under the
   // sanitizers, slow on a small machine. SDL's own software path draws the
@@ -100,8 +100,8 @@ void GameWindowTest::launch(const std::vector<std::string>& options) {
   env["XDG_DATA_HOME"] = (work_ / "xdg").string();
   std::string lsan = env.count("LSAN_OPTIONS") ? env["LSAN_OPTIONS"] + ":" : "";
   env["LSAN_OPTIONS"] = lsan + "suppressions=" KESTRUNE_SOURCE_DIR "/tests/desktop/lsan.supp";
-  std::vector<std::string> argv{KESTRUNE_BINARY, "--backend", "window", "--size",
-                                std::to_string(screenWidth()) + "x" + std::to_string(screenHeight())};
+  std::vector<std::string> argv{KESTRUNE_BINARY, "--backend", "window"};
+  if (sizeOfScreen) argv.insert(argv.end(), {"--size", std::to_string(screenWidth()) + "x" + std::to_string(screenHeight())});
   bool namesData = false;
   for (const std::string& o : options) namesData = namesData || o == "--data-dir" || o == "--demo";
   if (!namesData) argv.insert(argv.end(), {"--data-dir", dataDir().string()});
@@ -154,7 +154,7 @@ std::string GameWindowTest::findWindow(const std::string& title) {
 }
 
 std::string GameWindowTest::waitPastLoading() {
-  const std::string window = findWindow("Kestrune Game");
+  const std::string window = findWindow("Kestrune");
   if (window.empty()) return "";
   if (!waitForPixel(2, 2, kLoadingWhite, kStartSeconds)) return "";
   const bool past = waitFor(kStartSeconds, [&] {

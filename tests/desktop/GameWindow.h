@@ -43,8 +43,9 @@ class GameWindowTest : public ::testing::Test {
   void TearDown() override;
 
   // Starts the game with `--backend window --size <screen>` and `options`,
-  // saves in dataDir() unless the options name another folder.
-  void launch(const std::vector<std::string>& options);
+  // saves in dataDir() unless the options name another folder. Without
+  // `sizeOfScreen` no --size is added (the window comes back as it was left).
+  void launch(const std::vector<std::string>& options, bool sizeOfScreen = true);
 
   ScreenPixel pixelAt(int x, int y) const;
   bool waitForPixel(int x, int y, const ScreenPixel& want, double seconds);

@@ -22,7 +22,7 @@ constexpr double kPackageSeconds = 300.0;
 constexpr double kRunSeconds = 60.0;
 
 const char* const kInstalledFiles[] = {
-    "bin/kestrune",
+    "games/kestrune",
     "share/kestrune/assets/config.xml",
     "share/kestrune/assets/level/01.xml",
     "share/kestrune/assets/480x800/sprite.plist",
@@ -31,7 +31,9 @@ const char* const kInstalledFiles[] = {
     "share/icons/hicolor/48x48/apps/kestrune.png",
     "share/icons/hicolor/256x256/apps/kestrune.png",
     "share/icons/hicolor/scalable/apps/kestrune.svg",
-    "share/man/man6/kestrune.6",
+    "share/man/man6/kestrune.6.gz",
+    "share/doc/kestrune/copyright",
+    "share/doc/kestrune/changelog.gz",
 };
 
 // Runtime libraries apt must bring along for the program to start.
@@ -90,7 +92,7 @@ TEST_F(InstallTest, InstalledProgramFindsItsDataFromAnyWorkingFolder) {
   // From a folder that holds nothing of the game.
   const fs::path elsewhere = work_ / "elsewhere";
   fs::create_directories(elsewhere);
-  const fs::path program = prefix / "bin/kestrune";
+  const fs::path program = prefix / "games/kestrune";
   const fs::path shot = work_ / "installed.png";
   const std::vector<std::string> argv{program.string(), "--backend", "surface", "--frames", "30",
                                       "--data-dir", (work_ / "data").string(), "--screenshot", shot.string()};
@@ -139,11 +141,22 @@ TEST_F(InstallTest, DebianPackageHoldsTheInstallAndDeclaresTheRuntimeLibraries) 
   // Unpacked anywhere, the packaged (stripped) program runs on its own data.
   const fs::path unpacked = work_ / "unpacked";
   ASSERT_EQ(run({"dpkg-deb", "-x", deb.string(), unpacked.string()}, kRunSeconds), 0) << lastOutput_;
-  EXPECT_EQ(run({(unpacked / "usr/bin/kestrune").string(), "--backend", "null", "--frames", "30", "--data-dir",
+  EXPECT_EQ(run({(unpacked / "usr/games/kestrune").string(), "--backend", "null", "--frames", "30", "--data-dir",
                  (work_ / "data").string()},
                 kRunSeconds, out.string()),
             0)
       << lastOutput_;
+
+  // Debian's own checks find no error: policy's copyright file with the
+  // fonts' licences, compressed manual page and changelog, a game in
+  // /usr/games. Its warnings and notes are in the README.
+  ASSERT_FALSE(findProgram("lintian").empty()) << "scripts/install-deps.sh installs lintian";
+  EXPECT_EQ(run({"lintian", "--fail-on", "error,warning", deb.string()}, kPackageSeconds), 0) << lastOutput_;
+  const std::string copyright = readText(unpacked / "usr/share/doc/kestrune/copyright");
+  for (const char* licence : {"License: bitstream-vera", "License: OFL-1.1", "License: Apache-2.0",
+                              "License: GPL-3+ with Font exception", "Files: assets/fonts/arial.ttf"}) {
+    EXPECT_NE(copyright.find(licence), std::string::npos) << licence;
+  }
 
   // apt accepts it as it stands: every dependency resolves (a dry run that
   // changes nothing on this machine).

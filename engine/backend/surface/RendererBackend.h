@@ -34,6 +34,8 @@ class RendererBackend : public Backend {
   // Takes ownership of the renderer.
   RendererBackend(SDL_Renderer* renderer, Size size);
   static bool writePng(SDL_Surface* pixels, const std::string& path);
+  // For a window that was resized: geometry flips at the new height.
+  void setSize(Size size) { size_ = size; }
   // For subclasses whose render target must outlive the renderer.
   void destroyRenderer();
 

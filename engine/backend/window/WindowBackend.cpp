@@ -3,7 +3,12 @@
 // finished frame after it was presented.
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
 #include "engine/backend/surface/RendererBackend.h"
+#include "engine/base/QuietStderr.h"
 #include "engine/input/Touch.h"
 
 namespace engine {
@@ -16,10 +21,11 @@ InputEvent makeEvent(InputEvent::Kind kind, Vec2 point = {}, int key = 0, std::s
 
 class WindowBackend : public RendererBackend {
  public:
-  WindowBackend(SDL_Window* window, SDL_Renderer* renderer, Size size)
-      : RendererBackend(renderer, size), window_(window) {
-    target_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                                int(size.width), int(size.height));
+  // `windowed` and `maximised`: the window to come back to when a full-screen
+  // start is left (an empty size where the start was not full screen).
+  WindowBackend(SDL_Window* window, SDL_Renderer* renderer, Size size, Size windowed, bool maximised)
+      : RendererBackend(renderer, size), window_(window), windowed_(windowed), maximisedUnderFullscreen_(maximised) {
+    target_ = makeTarget(size);
   }
   ~WindowBackend() override {
     if (target_) SDL_DestroyTexture(target_);
@@ -71,10 +77,51 @@ class WindowBackend : public RendererBackend {
     return keepRunning;
   }
 
+  WindowState windowState() const override {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    return {Size(float(w), float(h)), (flags & SDL_WINDOW_MAXIMIZED) != 0,
+            (flags & SDL_WINDOW_FULLSCREEN) != 0};
+  }
+
+  bool setPixelSize(Size size) override {
+    if (size.width < 1 || size.height < 1) return false;
+    SDL_Texture* fresh = makeTarget(size);
+    if (!fresh) return false;
+    if (target_) SDL_DestroyTexture(target_);
+    target_ = fresh;
+    setSize(size);
+    finished_ = false;
+    return true;
+  }
+
   void startTextInput() override { SDL_StartTextInput(); }
   void stopTextInput() override { SDL_StopTextInput(); }
 
  private:
+  SDL_Texture* makeTarget(Size size) {
+    return SDL_CreateTexture(renderer(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                             int(size.width), int(size.height));
+  }
+
+  // F11, as in most desktop programs; the new size lays the game out anew.
+  // Window managers hand back a plain window after full screen, so a window
+  // that was maximised is maximised again here.
+  void toggleFullscreen() {
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if (flags & SDL_WINDOW_FULLSCREEN) {
+      SDL_SetWindowFullscreen(window_, 0);
+      // A window made full screen has the screen's size as its own.
+      if (windowed_.width > 0) SDL_SetWindowSize(window_, int(windowed_.width), int(windowed_.height));
+      windowed_ = {};
+      if (maximisedUnderFullscreen_) SDL_MaximizeWindow(window_);
+    } else {
+      maximisedUnderFullscreen_ = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+  }
+
   // Window pixels (y down) to our space (y up), through any stretching.
   Vec2 toWorld(int x, int y) const {
     int w = 0, h = 0;
@@ -104,6 +151,7 @@ class WindowBackend : public RendererBackend {
         }
         break;
       case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) toggleFullscreen();
         // Text fields delete on backspace; SDL's text events never carry it.
         if (e.key.keysym.sym == SDLK_BACKSPACE && SDL_IsTextInputActive())
           sink.push(makeEvent(InputEvent::Kind::Text, {}, 0, "\b"));
@@ -142,7 +190,23 @@ class WindowBackend : public RendererBackend {
   bool finished_ = false;
   bool touching_ = false;
   bool background_ = false;
+  Size windowed_;
+  bool maximisedUnderFullscreen_ = false;
 };
+
+std::string& refusal() {
+  static std::string why;
+  return why;
+}
+
+// SDL falls back to drivers that show nothing when there is no display; a
+// player would see a game running with no window. A driver the user named
+// in SDL_VIDEODRIVER is taken as meant.
+bool showsNothing(const char* driver) {
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (chosen && *chosen) return false;
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
 
 SDL_Renderer* makeRenderer(SDL_Window* window) {
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
@@ -159,13 +223,33 @@ void setIcon(SDL_Window* window, const std::string& iconFile) {
   }
 }
 
+// Without a display the Wayland probe prints its own complaint; the refusal
+// below says it in one line.
+bool startVideo() {
+  QuietStderr quiet;
+  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+// Half the design size: below it the screens no longer fit their text.
+constexpr int kMinWidth = 400;
+constexpr int kMinHeight = 240;
+
 }  // namespace
 
+const std::string& windowRefusal() { return refusal(); }
+
 std::unique_ptr<Backend> makeWindowBackend(Size size, const std::string& title, bool fullscreen,
-                                           const std::string& iconFile) {
+                                           const std::string& iconFile, bool maximised) {
+  refusal().clear();
   int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
   if (w <= 0 || h <= 0) return nullptr;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  if (!startVideo()) return nullptr;
+  if (const char* driver = SDL_GetCurrentVideoDriver(); showsNothing(driver)) {
+    refusal() = std::string("no display to open a window on (SDL found only its '") + driver +
+                "' video driver): start it on a desktop, or use --backend surface for pictures";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
   // Full screen, the game lays itself out for the screen's own size rather
   // than stretching the requested one out of shape.
   SDL_DisplayMode desktop;
@@ -173,7 +257,8 @@ std::unique_ptr<Backend> makeWindowBackend(Size size, const std::string& title, 
     w = desktop.w;
     h = desktop.h;
   }
-  Uint32 flags = SDL_WINDOW_SHOWN | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) |
+                 (maximised && !fullscreen ? SDL_WINDOW_MAXIMIZED : 0);
   SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
                                         SDL_WINDOWPOS_CENTERED, w, h, flags);
   SDL_Renderer* renderer = window ? makeRenderer(window) : nullptr;
@@ -182,10 +267,13 @@ std::unique_ptr<Backend> makeWindowBackend(Size size, const std::string& title, 
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+  // Never above the size asked for: SDL would grow the window to it.
+  SDL_SetWindowMinimumSize(window, std::min(kMinWidth, w), std::min(kMinHeight, h));
   setIcon(window, iconFile);
   // Typed text only flows while a text field holds the keyboard.
   SDL_StopTextInput();
-  return std::make_unique<WindowBackend>(window, renderer, Size(float(w), float(h)));
+  const Size windowed = fullscreen ? size : Size();
+  return std::make_unique<WindowBackend>(window, renderer, Size(float(w), float(h)), windowed, maximised);
 }
 
 }  // namespace engine

@@ -57,6 +57,7 @@ seeds_of() {
     language) ls "$a"/language/*.xml "$f"/core/language/*.xml 2>/dev/null ;;
     tutorial) ls "$a"/tutorial.xml "$f"/rules/tutorial.xml 2>/dev/null ;;
     deployment) ls "$a"/config.xml ;;
+    sound_file) ls "$a"/sound/{menu,run0,hunter_run,bear}.mp3 ;;
   esac
   ls "$root"/fuzz/seeds/"$1"/* 2>/dev/null || true
 }
@@ -67,6 +68,8 @@ dict_of() {
     bitmap_font) echo font ;;
     store_file) echo store ;;
     command_line) echo cmdline ;;
+    picture_file) echo png ;;
+    sound_file) echo sound ;;
     *) echo xml ;;
   esac
 }

@@ -153,7 +153,7 @@ void AppSetting::init() {
   AppCore::Language.langCode(language());
   AppCore::Sound.setEffectStatus(soundEffect());
   AppCore::Sound.setBgVolume(soundBg());
-  setCountOpen(countOpen() + 1);
+  setCountOpen(counter::add(countOpen(), 1));
 }
 
 void AppSetting::load() {
@@ -238,6 +238,7 @@ LevelModel* AppSetting::getLevelModel(int level) const {
 }
 
 void AppSetting::setLevelModel(int level, long score) {
+  score = counter::clamp(score);
   engine::RefArray* list = levelModels();
   const int count = static_cast<int>(list->count());
   if (level >= 1 && level <= count) {

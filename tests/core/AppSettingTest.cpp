@@ -208,7 +208,7 @@ TEST_F(AppSettingTest, LevelModelText) {
   LevelModel* parsed = LevelModel::create(std::string("7,-2"));
   ASSERT_NE(parsed, nullptr);
   EXPECT_EQ(parsed->level(), 7);
-  EXPECT_EQ(parsed->score(), -2);
+  EXPECT_EQ(parsed->score(), 0) << "a score below zero reads as none";
   EXPECT_EQ(LevelModel::create(std::string("7")), nullptr);
   EXPECT_EQ(LevelModel::create(std::string("1,2,3")), nullptr);
   EXPECT_EQ(LevelModel::create(std::string("")), nullptr);

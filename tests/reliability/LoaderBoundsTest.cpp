@@ -262,7 +262,7 @@ TEST_F(PictureBounds, APictureClaimingHugeSidesIsRefusedAndNamed) {
   EXPECT_EQ(engine::TextureCache::get().load("huge.png"), nullptr);
   EXPECT_EQ(engine::TextureCache::get().load("absent.png"), nullptr);
   engine::FileSystem::get().onProblem(nullptr);
-  EXPECT_EQ(told, (std::vector<std::string>{"huge.png: not a picture that can be read",
+  EXPECT_EQ(told, (std::vector<std::string>{"huge.png: a picture larger than the game allows",
                                             "absent.png: missing"}));
 }
 

@@ -132,8 +132,8 @@ TEST_F(ProgramTest, ADamagedRecordIsKeptAsideAndThePlayerIsToldWhere) {
   GameRun run = runGame({"--data-dir", dataDir()});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.err, "kestrune: the save '" + storePath() +
-                         "' was damaged (the settings record could not be read) and has been kept as '" +
-                         storePath() + ".corrupt-1'; the game starts afresh\n");
+                         "' was damaged (the settings record could not be read whole) and has been kept as '" +
+                         storePath() + ".corrupt-1'; the game goes on with the coins it held\n");
   EXPECT_EQ(testsupport::readFile(storePath() + ".corrupt-1"), before);
   engine::KeyValueStore store;
   EXPECT_TRUE(store.open(storePath())) << "a fresh save in its place";

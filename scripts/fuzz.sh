@@ -70,6 +70,7 @@ dict_of() {
     command_line) echo cmdline ;;
     picture_file) echo png ;;
     sound_file) echo sound ;;
+    server_requests) echo server ;;
     *) echo xml ;;
   esac
 }
@@ -77,7 +78,7 @@ dict_of() {
 # Longest input per target: big enough for our own documents.
 max_len_of() {
   case "$1" in
-    bitmap_font|command_line|settings_record|deployment) echo 8192 ;;
+    bitmap_font|command_line|settings_record|deployment|server_requests) echo 8192 ;;
     *) echo 65536 ;;
   esac
 }

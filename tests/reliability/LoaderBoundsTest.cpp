@@ -11,6 +11,7 @@
 
 #include "anim/AEAnime.h"
 #include "anim/SpriteAE.h"
+#include "core/LanguageManager.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteSheet.h"
 #include "engine/render/Texture.h"
@@ -298,6 +299,48 @@ TEST(LevelBounds, AnOversizedGridIsRefusedBeforeItIsSplit) {
       "</fox></map><sprite imgSheet=\"a.plist\"/></level>"));
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(LevelValidator::checkLevel(root.get()), "<fox> grid does not hold columns x rows values");
+}
+
+// --- language texts ----------------------------------------------------------------
+
+class LanguageBounds : public EngineTest {};
+
+TEST_F(LanguageBounds, TextsAtTheLimitsLoadAndOnePastIsRefusedByName) {
+  using quorvane::LanguageManager;
+  auto texts = [](size_t count, size_t bytes) {
+    std::string xml = "<language>";
+    for (size_t i = 0; i < count; ++i) xml += "<t" + std::to_string(i) + ">" + std::string(bytes, 'x') + "</t" + std::to_string(i) + ">";
+    return xml + "</language>";
+  };
+  struct Case {
+    const char* name;
+    std::string xml;
+    const char* refusal;  // "" when it loads
+  };
+  const std::vector<Case> cases = {
+      {"most texts", texts(LanguageManager::kMaxItems, 1), ""},
+      {"one text more", texts(LanguageManager::kMaxItems + 1, 1), "more than 1024 texts"},
+      {"longest text", texts(1, LanguageManager::kMaxItemBytes), ""},
+      {"one byte longer", texts(1, LanguageManager::kMaxItemBytes + 1), "the text 't0' is longer than 4096 bytes"},
+      {"five megabytes", texts(1, 5u << 20), "damaged: more than 1048576 bytes of text in one element at line 1"},
+  };
+  for (const Case& c : cases) {
+    testsupport::TempDir dir("kestrune-language");
+    dir.write("language/en.xml", c.xml);
+    engine::FileSystem::get().setSearchRoots({dir.path()});
+    std::vector<std::string> told;
+    engine::FileSystem::get().onProblem(
+        [&told](const std::string& path, const std::string& why) { told.push_back(path + ": " + why); });
+    LanguageManager language;
+    EXPECT_EQ(language.load("en"), *c.refusal == '\0') << c.name;
+    engine::FileSystem::get().onProblem(nullptr);
+    if (*c.refusal == '\0') {
+      EXPECT_TRUE(told.empty()) << c.name;
+    } else {
+      EXPECT_EQ(language.itemCount(), 0u) << c.name;
+      EXPECT_EQ(told, std::vector<std::string>{std::string("language/en.xml: ") + c.refusal}) << c.name;
+    }
+  }
 }
 
 // --- pictures -------------------------------------------------------------------

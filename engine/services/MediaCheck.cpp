@@ -46,7 +46,18 @@ bool checkPicture(const std::string& bytes, std::string& why) {
   if (width > kMaxPictureSide || height > kMaxPictureSide ||
       uint64_t{width} * height > kMaxPicturePixels)
     return refuse(why, "a picture larger than the game allows");
-  return true;
+  // Every chunk within the file, up to the end chunk: the decoder would
+  // otherwise read a chunk that claims a gigabyte one empty read at a time.
+  bool pixels = false;
+  for (size_t at = 8; at + 12 <= bytes.size();) {
+    const uint32_t length = bigEndian32(bytes, at);
+    if (length > bytes.size() - at - 12) break;
+    if (startsWith(bytes, at + 4, "IDAT", 4)) pixels = true;
+    if (startsWith(bytes, at + 4, "IEND", 4))
+      return pixels || refuse(why, "a PNG picture without pixels");
+    at += 12 + size_t{length};
+  }
+  return refuse(why, "a PNG picture cut short or with a part past its end");
 }
 
 // --- MP3 -------------------------------------------------------------------------

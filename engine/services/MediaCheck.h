@@ -21,7 +21,8 @@ constexpr int kMaxLeadingTags = 4;
 
 enum class SoundKind { Mp3, Wav };
 
-// True for a PNG whose header is whole and whose size is within the bounds.
+// True for a PNG whose header is whole, whose size is within the bounds and
+// whose chunks all lie within the file, up to the end chunk.
 bool checkPicture(const std::string& bytes, std::string& why);
 
 // For a sound that passes, `playable` receives what the mixer may decode:

@@ -34,10 +34,17 @@ std::string u32le(uint32_t v) {
 }
 std::string u16le(uint32_t v) { return {char(v & 0xFF), char(v >> 8 & 0xFF)}; }
 
-// A PNG's signature and header chunk (with a zero CRC), no pixels.
+// A PNG's signature and header chunk (with a zero CRC).
 std::string pngHeader(uint32_t width, uint32_t height) {
   return std::string("\x89PNG\r\n\x1a\n", 8) + u32be(13) + "IHDR" + u32be(width) + u32be(height) +
          std::string("\x08\x06\0\0\0", 5) + u32be(0);
+}
+
+std::string chunk(const char* type, const std::string& data) { return u32be(uint32_t(data.size())) + type + data + u32be(0); }
+
+// The header, an empty pixel chunk and the end chunk: what our check reads.
+std::string png(uint32_t width, uint32_t height) {
+  return pngHeader(width, height) + chunk("IDAT", "") + chunk("IEND", "");
 }
 
 struct Wav {
@@ -66,16 +73,23 @@ TEST(MediaCheckTest, PicturesPassOnlyAsPngWithinTheirBounds) {
     const char* refusal;  // "" when it passes
   };
   const std::vector<Case> cases = {
-      {"widest", pngHeader(side, 1), ""},
-      {"one wider", pngHeader(side + 1, 1), "a picture larger than the game allows"},
-      {"tallest", pngHeader(1, side), ""},
-      {"one taller", pngHeader(1, side + 1), "a picture larger than the game allows"},
-      {"most pixels", pngHeader(8192, 8192), ""},
-      {"one row more", pngHeader(8192, 8193), "a picture larger than the game allows"},
+      {"widest", png(side, 1), ""},
+      {"one wider", png(side + 1, 1), "a picture larger than the game allows"},
+      {"tallest", png(1, side), ""},
+      {"one taller", png(1, side + 1), "a picture larger than the game allows"},
+      {"most pixels", png(8192, 8192), ""},
+      {"one row more", png(8192, 8193), "a picture larger than the game allows"},
+      {"a chunk ending at the end", pngHeader(4, 4) + chunk("IDAT", "abc") + chunk("IEND", ""), ""},
+      {"a chunk one byte past it", pngHeader(4, 4) + chunk("IDAT", "abc") + chunk("IEND", "").replace(3, 1, "\x01"),
+       "a PNG picture cut short or with a part past its end"},
+      {"a chunk claiming gigabytes (a hang in the decoder)", seed("picture_file/chunk_claims_gigabytes.png"),
+       "a PNG picture cut short or with a part past its end"},
+      {"no end chunk", pngHeader(4, 4) + chunk("IDAT", "abc"), "a PNG picture cut short or with a part past its end"},
+      {"no pixel chunk", pngHeader(4, 4) + chunk("IEND", ""), "a PNG picture without pixels"},
       {"four billion a side", pngHeader(0xFFFFFFFFu, 0xFFFFFFFFu), "a picture larger than the game allows"},
-      {"no pixels", pngHeader(0, 5), "a picture without pixels"},
-      {"header cut short", pngHeader(4, 4).substr(0, 28), "a PNG picture without its header"},
-      {"another chunk first", pngHeader(4, 4).replace(12, 4, "IDAT"), "a PNG picture without its header"},
+      {"no pixels", png(0, 5), "a picture without pixels"},
+      {"header cut short", png(4, 4).substr(0, 28), "a PNG picture without its header"},
+      {"another chunk first", png(4, 4).replace(12, 4, "IDAT"), "a PNG picture without its header"},
       {"GIF named .png", seed("picture_file/gif_named_png.png"), "not a PNG picture"},
       {"BMP named .png", seed("picture_file/bmp_named_png.png"), "not a PNG picture"},
       {"empty", "", "not a PNG picture"},

@@ -57,6 +57,7 @@ seeds_of() {
     language) ls "$a"/language/*.xml "$f"/core/language/*.xml 2>/dev/null ;;
     tutorial) ls "$a"/tutorial.xml "$f"/rules/tutorial.xml 2>/dev/null ;;
     deployment) ls "$a"/config.xml ;;
+    sound_file) ls "$a"/sound/{menu,run0,hunter_run,bear}.mp3 ;;
   esac
   ls "$root"/fuzz/seeds/"$1"/* 2>/dev/null || true
 }
@@ -67,6 +68,9 @@ dict_of() {
     bitmap_font) echo font ;;
     store_file) echo store ;;
     command_line) echo cmdline ;;
+    picture_file) echo png ;;
+    sound_file) echo sound ;;
+    server_requests) echo server ;;
     *) echo xml ;;
   esac
 }
@@ -74,7 +78,7 @@ dict_of() {
 # Longest input per target: big enough for our own documents.
 max_len_of() {
   case "$1" in
-    bitmap_font|command_line|settings_record|deployment) echo 8192 ;;
+    bitmap_font|command_line|settings_record|deployment|server_requests) echo 8192 ;;
     *) echo 65536 ;;
   esac
 }

@@ -3,11 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstdint>
-
 #include "engine/core/Director.h"
 #include "engine/render/Backend.h"
 #include "engine/services/FileSystem.h"
+#include "engine/services/MediaCheck.h"
 
 namespace engine {
 
@@ -27,28 +26,15 @@ TextureCache& TextureCache::get() {
 
 namespace {
 
-// Decoded pictures are held to this many pixels a side; a PNG whose header
-// claims more is refused before its pixels are allocated.
-constexpr uint32_t kMaxPictureSide = 16384;
-
-uint32_t bigEndian32(const std::string& bytes, size_t at) {
-  uint32_t v = 0;
-  for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
-  return v;
-}
-
-bool pngSizeFits(const std::string& bytes) {
-  static const char kSignature[] = "\x89PNG\r\n\x1a\n";
-  if (bytes.size() < 24 || bytes.compare(0, 8, kSignature, 8) != 0) return true;  // not a PNG
-  const uint32_t width = bigEndian32(bytes, 16);
-  const uint32_t height = bigEndian32(bytes, 20);
-  return width <= kMaxPictureSide && height <= kMaxPictureSide;
-}
-
-SDL_Surface* decodeImage(const std::string& bytes) {
-  if (!pngSizeFits(bytes)) return nullptr;
+// Our check names what the bytes are; the library then decodes them as that
+// format only, whatever it might guess from them.
+SDL_Surface* decodeImage(const std::string& bytes, std::string& why) {
+  if (!media::checkPicture(bytes, why)) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  return rw ? IMG_Load_RW(rw, 1) : nullptr;
+  SDL_Surface* surface = rw ? IMG_LoadPNG_RW(rw) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  if (!surface) why = "not a picture that can be read";
+  return surface;
 }
 
 // Without a backend (pure logic tests) a texture keeps only its size.
@@ -66,11 +52,11 @@ Texture* TextureCache::load(const std::string& path) {
     return nullptr;
   }
   if (auto it = textures_.find(full); it != textures_.end()) return it->second.get();
-  std::string bytes;
+  std::string bytes, why = "cannot be read";
   SDL_Surface* surface = nullptr;
-  if (FileSystem::readAbsolute(full, bytes) && !bytes.empty()) surface = decodeImage(bytes);
+  if (FileSystem::readAbsolute(full, bytes)) surface = decodeImage(bytes, why);
   if (!surface) {
-    FileSystem::get().reportProblem(path, "not a picture that can be read");
+    FileSystem::get().reportProblem(path, why);
     return nullptr;
   }
   Texture* t = makeTexture(surface, path);

@@ -22,7 +22,9 @@ class Audio {
   static class RecordingAudio* recorder();
 
   // Paths are relative to the file search roots. Playing music replaces what
-  // plays; a file that cannot be played leaves the music stopped.
+  // plays; a file that cannot be played leaves the music stopped. A file is
+  // checked by its bytes before the mixer decodes it (engine/services/
+  // MediaCheck.h); a refused one is named once and stays silent.
   virtual void preloadMusic(const std::string& path) = 0;
   virtual void playMusic(const std::string& path, bool loop = true) = 0;
   virtual void stopMusic() = 0;
@@ -45,6 +47,8 @@ class Audio {
   virtual void resumeAllEffects() = 0;
   virtual float effectsVolume() const = 0;
   virtual void setEffectsVolume(float v) = 0;  // 0..1
+  // Stops everything and frees every sound loaded so far.
+  virtual void unloadSounds() {}
 };
 
 // Keeps what was asked of it; plays nothing. "Playing" music means started

@@ -6,10 +6,14 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <set>
+#include <string>
 
 #include "engine/base/QuietStderr.h"
 #include "engine/services/Audio.h"
 #include "engine/services/FileSystem.h"
+#include "engine/services/MediaCheck.h"
 
 namespace engine {
 
@@ -31,8 +35,7 @@ class AudioMixer : public Audio {
   ~AudioMixer() override {
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
-    for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
-    for (auto& [path, music] : musics_) Mix_FreeMusic(music);
+    unloadSounds();
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -89,6 +92,17 @@ class AudioMixer : public Audio {
   void resumeAllEffects() override { Mix_Resume(-1); }
   float effectsVolume() const override { return effectsVolume_; }
 
+  void unloadSounds() override {
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    std::fill(channelIds_.begin(), channelIds_.end(), 0);
+    for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
+    for (auto& [path, loaded] : musics_) Mix_FreeMusic(loaded.music);
+    chunks_.clear();
+    musics_.clear();
+    refused_.clear();
+  }
+
   void setEffectsVolume(float v) override {
     effectsVolume_ = std::clamp(v, 0.0f, 1.0f);
     for (int ch = 0; ch < kChannels; ++ch)
@@ -103,28 +117,63 @@ class AudioMixer : public Audio {
     Mix_SetPanning(channel, left, right);
   }
 
+  // The file's bytes as our check lets the mixer have them; "" with the
+  // asset's notice when it is missing or refused.
+  std::string playableBytes(const std::string& path, media::SoundKind& kind) {
+    std::string bytes, playable, why;
+    if (!FileSystem::get().read(path, bytes)) refuse(path, "");  // read() gave the notice
+    else if (!media::checkSound(bytes, playable, kind, why)) refuse(path, why);
+    return playable;
+  }
+
+  // Named once; later plays of it stay silent without a word.
+  void refuse(const std::string& path, const std::string& why) {
+    refused_.insert(path);
+    if (!why.empty()) FileSystem::get().reportProblem(path, why);
+  }
+
+  // Music streams while it plays, so its bytes stay with it.
   Mix_Music* loadMusic(const std::string& path) {
     auto it = musics_.find(path);
-    if (it != musics_.end()) return it->second;
-    std::string full = FileSystem::get().resolve(path);
-    Mix_Music* music = full.empty() ? nullptr : Mix_LoadMUS(full.c_str());
-    if (music) musics_[path] = music;
-    else FileSystem::get().reportProblem(path, full.empty() ? "missing" : "not a sound that can be played");
+    if (it != musics_.end()) return it->second.music;
+    if (refused_.count(path)) return nullptr;
+    media::SoundKind kind{};
+    auto bytes = std::make_unique<std::string>(playableBytes(path, kind));
+    if (bytes->empty()) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    Mix_Music* music = rw ? Mix_LoadMUSType_RW(rw, kind == media::SoundKind::Wav ? MUS_WAV : MUS_MP3, 1) : nullptr;
+    if (!music) {
+      refuse(path, "not a sound that can be played");
+      return nullptr;
+    }
+    musics_[path] = LoadedMusic{music, std::move(bytes)};
     return music;
   }
 
   Mix_Chunk* loadChunk(const std::string& path) {
     auto it = chunks_.find(path);
     if (it != chunks_.end()) return it->second;
-    std::string full = FileSystem::get().resolve(path);
-    Mix_Chunk* chunk = full.empty() ? nullptr : Mix_LoadWAV(full.c_str());
-    if (chunk) chunks_[path] = chunk;
-    else FileSystem::get().reportProblem(path, full.empty() ? "missing" : "not a sound that can be played");
+    if (refused_.count(path)) return nullptr;
+    media::SoundKind kind{};
+    const std::string bytes = playableBytes(path, kind);
+    if (bytes.empty()) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (!chunk) {
+      refuse(path, "not a sound that can be played");
+      return nullptr;
+    }
+    chunks_[path] = chunk;
     return chunk;
   }
 
-  std::map<std::string, Mix_Music*> musics_;
+  struct LoadedMusic {
+    Mix_Music* music = nullptr;
+    std::unique_ptr<std::string> bytes;
+  };
+  std::map<std::string, LoadedMusic> musics_;
   std::map<std::string, Mix_Chunk*> chunks_;
+  std::set<std::string> refused_;
   std::vector<unsigned> channelIds_;  // effect id per channel, 0 = none
   std::vector<float> channelGains_;
   unsigned nextId_ = 1;

@@ -254,13 +254,13 @@ KeyValueStore::ReadResult KeyValueStore::readFile(std::string& bytes) {
   return result;
 }
 
-bool KeyValueStore::keepAside(const std::string& reason) {
+bool KeyValueStore::keepAside(const std::string& reason, const std::string& kept) {
   if (path_.empty() || unreadable_ || !pathExists(path_)) return false;
   problem_ = reason;
-  return moveDamagedAside(reason);
+  return moveDamagedAside(reason, true, kept);
 }
 
-bool KeyValueStore::moveDamagedAside(const std::string& reason, bool tellFailure) {
+bool KeyValueStore::moveDamagedAside(const std::string& reason, bool tellFailure, const std::string& kept) {
   damagedInPlace_ = true;
   damage_ = reason;
   for (int n = 1; n <= kMaxAsideNames; ++n) {
@@ -269,7 +269,7 @@ bool KeyValueStore::moveDamagedAside(const std::string& reason, bool tellFailure
     if (::rename(path_.c_str(), aside.c_str()) != 0) break;
     syncFolderOf(path_);
     damagedInPlace_ = false;
-    notify(StoreNotice::Kind::kMovedAside, reason, aside);
+    notify(StoreNotice::Kind::kMovedAside, reason, aside, kept);
     return true;
   }
   if (tellFailure) notify(StoreNotice::Kind::kNotMovedAside, reason);
@@ -277,8 +277,8 @@ bool KeyValueStore::moveDamagedAside(const std::string& reason, bool tellFailure
 }
 
 void KeyValueStore::notify(StoreNotice::Kind kind, const std::string& reason,
-                           const std::string& aside) {
-  if (listener_) listener_(StoreNotice{kind, reason, aside});
+                           const std::string& aside, const std::string& kept) {
+  if (listener_) listener_(StoreNotice{kind, reason, aside, kept});
 }
 
 std::string KeyValueStore::getString(const std::string& key, const std::string& fallback) const {

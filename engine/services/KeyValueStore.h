@@ -28,6 +28,7 @@ struct StoreNotice {
   Kind kind;
   std::string reason;     // short, lower case: "permission denied"
   std::string asidePath;  // kMovedAside only
+  std::string kept;       // kMovedAside: what of it the game still uses ("" for nothing)
 };
 
 class KeyValueStore {
@@ -50,9 +51,10 @@ class KeyValueStore {
   // Why the last open() or flush() failed ("" when it did not).
   const std::string& lastProblem() const { return problem_; }
   // Moves the current file aside as damaged: its bytes were sound but what
-  // they hold could not be used. False when it could not be moved (then
-  // nothing is written over it either).
-  bool keepAside(const std::string& reason);
+  // they hold could not be used whole; `kept` names what the caller could
+  // still read from them ("" for nothing). False when it could not be moved
+  // (then nothing is written over it either).
+  bool keepAside(const std::string& reason, const std::string& kept = "");
   // Told of every notice as it happens (null: nobody listens).
   void onNotice(std::function<void(const StoreNotice&)> listener) { listener_ = std::move(listener); }
   // Tests: the next open() fails to read an existing file with this errno.
@@ -82,8 +84,9 @@ class KeyValueStore {
   enum class ReadResult { kOk, kDamaged, kUnreadable };
   ReadResult readFile(std::string& bytes);
   // Tells kMovedAside, or kNotMovedAside when `tellFailure`.
-  bool moveDamagedAside(const std::string& reason, bool tellFailure = true);
-  void notify(StoreNotice::Kind kind, const std::string& reason, const std::string& aside = "");
+  bool moveDamagedAside(const std::string& reason, bool tellFailure = true, const std::string& kept = "");
+  void notify(StoreNotice::Kind kind, const std::string& reason, const std::string& aside = "",
+              const std::string& kept = "");
 
   std::string path_;
   std::map<std::string, std::string> values_;

@@ -1,7 +1,9 @@
 #pragma once
 // Event-driven XML reading on expat. Entities and character references are
-// decoded; expat's guard against entity expansion attacks stays on, and
-// nesting is capped so that no handler can be driven into a stack overflow.
+// decoded; expat's guard against entity expansion attacks stays on, nesting
+// is capped so that no handler can be driven into a stack overflow, and the
+// counts of elements, attributes and text bytes are capped so that every
+// loader's cost stays linear in a bounded input.
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,8 +29,13 @@ class SaxHandler {
 
 class SaxParser {
  public:
-  // Documents nested deeper than this are refused as malformed.
+  // Documents beyond these bounds are refused as malformed, before the
+  // handler sees more: ours hold a few thousand elements, a handful of
+  // attributes on each and a few KiB of text in the largest element.
   static constexpr int kMaxDepth = 256;
+  static constexpr long kMaxElements = 100000;    // in one document
+  static constexpr int kMaxAttributes = 256;      // on one element
+  static constexpr size_t kMaxTextBytes = 1u << 20;  // directly inside one element
 
   // False on malformed input; events may have been delivered up to the fault.
   static bool parse(const std::string& xml, SaxHandler& handler);

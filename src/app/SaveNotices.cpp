@@ -37,8 +37,9 @@ std::string SaveNotices::describe(const StoreNotice& notice, const std::string& 
       return save + " could not be read (" + notice.reason +
              "); it is left as it is and the game will not start over it";
     case StoreNotice::Kind::kMovedAside:
-      return save + " was damaged (" + notice.reason + ") and has been kept as '" +
-             notice.asidePath + "'; the game starts afresh";
+      return save + " was damaged (" + notice.reason + ") and has been kept as '" + notice.asidePath +
+             (notice.kept.empty() ? "'; the game starts afresh"
+                                  : "'; the game goes on with the " + notice.kept + " it held");
     case StoreNotice::Kind::kNotMovedAside:
       return save + " is damaged (" + notice.reason +
              ") and could not be moved aside; progress will not be saved";

@@ -1,9 +1,12 @@
 // The desktop program: options, folders, then the game's own launch.
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/CommandLine.h"
@@ -18,9 +21,12 @@
 #include "engine/demo/DemoScene.h"
 #include "engine/services/FileSystem.h"
 #include "engine/services/KeyValueStore.h"
+#include "engine/services/SaxParser.h"
+#include "game/LevelValidator.h"
 #include "gamescreen/GameScene.h"
 #include "screens/HomeBgLayer.h"
 #include "screens/HomeScene.h"
+#include "xml/XmlParser.h"
 
 namespace fs = std::filesystem;
 
@@ -54,6 +60,37 @@ std::string findAssets(const CommandLine& cmd) {
   return dir.empty() ? dir : fs::path(dir).lexically_normal().string();
 }
 
+// Why level `level` cannot be played ("" when it can): the check the play
+// screen makes, done before the window opens.
+std::string levelRefusal(int level) {
+  const std::string path = quorvane::Utility::formatString("level/%02d.xml", level);
+  const std::unique_ptr<quorvane::XmlNode> root(quorvane::XmlParser::parseFile(path));
+  if (!root) {
+    const std::string& why = engine::SaxParser::lastError();
+    return path + (why.empty() ? " cannot be read" : ": " + why);
+  }
+  const std::string why = LevelValidator::checkLevel(root.get());
+  return why.empty() ? why : path + ": " + why;
+}
+
+// A PNG ends with its IEND chunk: a screenshot cut short by a full disk (or
+// written to something that is not a file) has none.
+bool isWholePng(const std::string& path) {
+  static const char kEnd[] = "\0\0\0\0IEND\xae\x42\x60\x82";
+  std::string bytes;
+  return engine::FileSystem::readAbsolute(path, bytes) && bytes.size() >= 8 + 12 &&
+         bytes.compare(bytes.size() - 12, 12, kEnd, 12) == 0;
+}
+
+// The program's status once its screenshot (if one was asked for) is known
+// to be whole; nothing half-written is left behind as if it were a picture.
+int screenshotChecked(int status, const std::string& screenshot) {
+  if (status != 0 || screenshot.empty() || isWholePng(screenshot)) return status;
+  struct stat st {};
+  if (::lstat(screenshot.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(screenshot.c_str());
+  return fail("cannot write the screenshot '" + screenshot + "'", 1);
+}
+
 // --demo: the engine's own scene, without the game around it.
 class DemoApp : public engine::Application {
  public:
@@ -68,6 +105,9 @@ class DemoApp : public engine::Application {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file-size limit a write then fails with EFBIG, which the save and
+  // the screenshot report, instead of the signal ending the game unsaid.
+  ::signal(SIGXFSZ, SIG_IGN);
   CommandLine cmd = parseCommandLine(argc, argv);
   if (!cmd.error.empty()) return fail(cmd.error);
   cmd.app.programName = "kestrune";
@@ -81,11 +121,15 @@ int main(int argc, char** argv) {
                                       : "no assets folder at '" + cmd.assetsDir + "'");
   }
   engine::FileSystem::get().setSearchRoots({assets});
+  if (cmd.level > 0) {
+    const std::string why = levelRefusal(cmd.level);
+    if (!why.empty()) return fail("level " + std::to_string(cmd.level) + " cannot be played (" + why + ")");
+  }
   if (cmd.seed >= 0) quorvane::Utility::seedRandom(cmd.seed);
   if (cmd.demo) {
     cmd.app.title = AppDelegate::kWindowTitle;
     DemoApp demo;
-    return demo.run(cmd.app);
+    return screenshotChecked(demo.run(cmd.app), cmd.app.screenshot);
   }
 
   std::string dataDir = cmd.dataDir.empty()
@@ -141,5 +185,5 @@ int main(int argc, char** argv) {
   const std::optional<SavedWindow> saved = loadSavedWindow(store);
   restoreWindowOptions(cmd.app, cmd.sizeGiven, saved);
   DesktopApp app(next, saved.value_or(SavedWindow{cmd.app.size, false, false}));
-  return app.run(cmd.app);
+  return screenshotChecked(app.run(cmd.app), cmd.app.screenshot);
 }

@@ -1,6 +1,9 @@
 #include "core/AppSetting.h"
 
 #include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/AppCore.h"
 #include "core/Crypto.h"
@@ -145,6 +148,81 @@ bool isRecordKey(const std::string& key) {
   return true;
 }
 
+// The few entities a record is written with (encodeValue) and the XML ones.
+std::string decodeEntities(std::string_view text) {
+  static const std::pair<std::string_view, char> kEntities[] = {
+      {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}, {"&#13;", '\r'}};
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    bool replaced = false;
+    if (text[i] == '&') {
+      for (const auto& [entity, c] : kEntities) {
+        if (text.compare(i, entity.size(), entity) == 0) {
+          out.push_back(c);
+          i += entity.size() - 1;
+          replaced = true;
+          break;
+        }
+      }
+    }
+    if (!replaced) out.push_back(text[i]);
+  }
+  return out;
+}
+
+// Every whole "<key>value</key>" of a record that does not parse as one
+// document, in one pass: a damaged end or a broken element loses only
+// itself. Later copies of a key win, as in a sound record.
+std::map<std::string, std::string> readableElements(std::string_view plain) {
+  std::map<std::string, std::string> found;
+  bool atTop = true;  // no element is left open before this one
+  size_t at = plain.find('<');
+  while (at != std::string_view::npos) {
+    const size_t nameEnd = plain.find('>', at + 1);
+    if (nameEnd == std::string_view::npos) break;
+    const std::string key(plain.substr(at + 1, nameEnd - at - 1));
+    const size_t valueEnd = plain.find('<', nameEnd + 1);
+    if (!key.empty() && key[0] == '/') {  // a stray end tag closes what was left open
+      atTop = true;
+      at = valueEnd;
+      continue;
+    }
+    if (valueEnd == std::string_view::npos) break;
+    const std::string close = "</" + key + ">";
+    const bool whole = atTop && isRecordKey(key) && plain.compare(valueEnd, close.size(), close) == 0;
+    atTop = whole;
+    if (whole) {
+      const std::string value = decodeValue(decodeEntities(plain.substr(nameEnd + 1, valueEnd - nameEnd - 1)));
+      found[key] = fitValue(key, value);
+      at = plain.find('<', valueEnd + close.size());
+    } else {
+      at = valueEnd;  // the next element may still be whole
+    }
+  }
+  return found;
+}
+
+// What the player is told was kept of a damaged record: "coins, progress
+// and settings", or "" when nothing was.
+std::string keptParts(const std::map<std::string, std::string>& values) {
+  std::vector<std::string> parts;
+  if (values.count("sys_coins")) parts.push_back("coins");
+  if (values.count("level")) parts.push_back("progress");
+  for (const auto& [key, value] : values) {
+    if (key != "sys_coins" && key != "level") {
+      parts.push_back("settings");
+      break;
+    }
+  }
+  std::string text;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) text += i + 1 == parts.size() ? " and " : ", ";
+    text += parts[i];
+  }
+  return text;
+}
+
 }  // namespace
 
 void AppSetting::init() {
@@ -153,19 +231,20 @@ void AppSetting::init() {
   AppCore::Language.langCode(language());
   AppCore::Sound.setEffectStatus(soundEffect());
   AppCore::Sound.setBgVolume(soundBg());
-  setCountOpen(countOpen() + 1);
+  setCountOpen(counter::add(countOpen(), 1));
 }
 
 void AppSetting::load() {
   values_.clear();
   std::string stored = engine::KeyValueStore::get().getString(kStoreKey, "");
   if (stored.empty()) return;
-  std::unique_ptr<XmlNode> root(
-      XmlParser::parseText("<root>" + Crypto::decrypt(stored) + "</root>"));
+  const std::string plain = Crypto::decrypt(stored);
+  std::unique_ptr<XmlNode> root(XmlParser::parseText("<root>" + plain + "</root>"));
   if (!root) {
-    // Keep the defaults, but keep the player's progress too: the store
-    // moves the file aside before the next save can replace it.
-    engine::KeyValueStore::get().keepAside("the settings record could not be read");
+    // What can still be read is kept, element by element; the whole record
+    // is moved aside by the store before the next save can replace it.
+    values_ = readableElements(plain);
+    engine::KeyValueStore::get().keepAside("the settings record could not be read whole", keptParts(values_));
     return;
   }
   for (XmlNode* child : *root->childs()) {
@@ -238,6 +317,7 @@ LevelModel* AppSetting::getLevelModel(int level) const {
 }
 
 void AppSetting::setLevelModel(int level, long score) {
+  score = counter::clamp(score);
   engine::RefArray* list = levelModels();
   const int count = static_cast<int>(list->count());
   if (level >= 1 && level <= count) {

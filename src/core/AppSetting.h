@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "core/Counter.h"
+
 namespace engine {
 class RefArray;
 }
@@ -38,7 +40,7 @@ class AppSetting {
   virtual void setSoundEffect(bool on);
   virtual float soundBg() const { return getFloat("sys_soundbg", 0.5f); }
   virtual void setSoundBg(float volume);
-  virtual int countOpen() const { return getInt("sys_open", 0); }
+  virtual int countOpen() const { return counter::clamp(getInt("sys_open", 0)); }
   virtual void setCountOpen(int count) { setInt("sys_open", count); }
   virtual int rateApp() const { return getInt("sys_rateapp", 0); }
   virtual void setRateApp(int answer) { setInt("sys_rateapp", answer); }
@@ -64,8 +66,11 @@ class AppSetting {
   // true stores today; false does nothing.
   virtual void dailyAward(bool taken);
 
-  int coins() const { return getInt("sys_coins", 0); }
-  void setCoins(int coins) { setInt("sys_coins", coins); }
+  // Coins, launches and scores saturate at counter::kCeiling (Counter.h).
+  int coins() const { return counter::clamp(getInt("sys_coins", 0)); }
+  void setCoins(long long coins) { setInt("sys_coins", counter::clamp(coins)); }
+  // A grant (or, negative, a price); the balance stays in 0 .. the ceiling.
+  void addCoins(long long amount) { setCoins(counter::add(coins(), amount)); }
 
   // The award rule on a given date (month 1-12, day 1-31).
   static bool awardDue(const std::string& lastDay, int year, int month, int day);

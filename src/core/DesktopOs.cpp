@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <random>
 
+#include "engine/services/FileSystem.h"
 #include "engine/services/KeyValueStore.h"
 
 extern char** environ;
@@ -52,13 +53,11 @@ bool isUuid(const std::string& text) {
   return true;
 }
 
+// Only a regular file is read, and its open never blocks: a fifo or a
+// device standing in its place reads as no id.
 std::string readId(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return {};
-  char buf[kUuidLength + 2] = {};
-  const size_t n = std::fread(buf, 1, sizeof buf, f);
-  std::fclose(f);
-  std::string text(buf, n);
+  std::string text;
+  if (!engine::FileSystem::readAbsolute(path, text) || text.size() > kUuidLength + 1) return {};
   if (!text.empty() && text.back() == '\n') text.pop_back();
   return isUuid(text) ? text : std::string();
 }
@@ -66,7 +65,10 @@ std::string readId(const std::string& path) {
 // Temporary file, synced, renamed over: a crash never leaves half an id.
 bool writeId(const std::string& path, const std::string& id) {
   const std::string temp = path + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // Whatever stands at the temporary name (a fifo would block the open) is
+  // ours to replace; the new file is made afresh.
+  ::unlink(temp.c_str());
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   const std::string line = id + "\n";
   const bool written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size()) &&

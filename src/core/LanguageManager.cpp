@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/AppCore.h"
+#include "engine/services/FileSystem.h"
 #include "xml/XmlParser.h"
 
 namespace quorvane {
@@ -25,10 +26,22 @@ bool LanguageManager::langCode(const std::string& code) {
 
 bool LanguageManager::load(const std::string& code) {
   release();
-  const std::unique_ptr<XmlNode> root(XmlParser::parseFile(fileFor(code)));
+  const std::string path = fileFor(code);
+  const std::unique_ptr<XmlNode> root(XmlParser::parseFile(path));
   if (!root) return false;
-  for (XmlNode* entry : *root->childs()) items_.emplace(entry->name(), entry->content());  // first wins
-  return true;
+  std::string refusal;
+  if (root->childs()->size() > kMaxItems) refusal = "more than " + std::to_string(kMaxItems) + " texts";
+  for (XmlNode* entry : *root->childs()) {
+    if (!refusal.empty()) break;
+    if (entry->content().size() > kMaxItemBytes)
+      refusal = "the text '" + entry->name() + "' is longer than " + std::to_string(kMaxItemBytes) + " bytes";
+    else
+      items_.emplace(entry->name(), entry->content());  // first wins
+  }
+  if (refusal.empty()) return true;
+  release();
+  engine::FileSystem::get().reportProblem(path, refusal);
+  return false;
 }
 
 std::string LanguageManager::getItem(const std::string& key) const {

@@ -8,11 +8,18 @@ namespace quorvane {
 
 class LanguageManager {
  public:
+  // A language file beyond these is refused whole and named: ours hold about
+  // a hundred texts of at most a few hundred bytes, and every text may be
+  // laid out glyph by glyph on screen.
+  static constexpr size_t kMaxItems = 1024;
+  static constexpr size_t kMaxItemBytes = 4096;
+
   const std::string& langCode() const { return code_; }
   // Makes `code` current, loads it and stores it in the settings; false
   // (and nothing else) when it is already current.
   bool langCode(const std::string& code);
-  // Unknown codes read the English file.
+  // Unknown codes read the English file; false (no texts) when it is
+  // missing, damaged or beyond the bounds above.
   bool load(const std::string& code);
   // "" when the key is absent.
   std::string getItem(const std::string& key) const;

@@ -2,12 +2,13 @@
 
 #include <vector>
 
+#include "core/Counter.h"
 #include "core/Utility.h"
 
 LevelModel* LevelModel::create(int level, long score) {
   LevelModel* model = engine::makeRef<LevelModel>();
   model->level_ = level;
-  model->score_ = score;
+  model->score(score);
   return model;
 }
 
@@ -18,5 +19,5 @@ LevelModel* LevelModel::create(const std::string& text) {
 }
 
 std::string LevelModel::toString() const {
-  return quorvane::Utility::formatShortString("%d,%d", level_, static_cast<int>(score_));
+  return quorvane::Utility::formatShortString("%d,%d", level_, quorvane::counter::clamp(score_));
 }

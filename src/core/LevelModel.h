@@ -2,6 +2,7 @@
 // One completed level and its best score; text form "level,score".
 #include <string>
 
+#include "core/Counter.h"
 #include "engine/base/Ref.h"
 
 class LevelModel : public engine::Ref {
@@ -13,7 +14,7 @@ class LevelModel : public engine::Ref {
   int level() const { return level_; }
   void level(int l) { level_ = l; }
   long score() const { return score_; }
-  void score(long s) { score_ = s; }
+  void score(long s) { score_ = quorvane::counter::clamp(s); }  // 0 .. the counters' ceiling
   std::string toString() const;
 
  private:

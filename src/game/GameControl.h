@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "anim/SpriteManager.h"
+#include "core/Counter.h"
 #include "core/Utility.h"
 #include "engine/base/RefArray.h"
 #include "engine/scene/Sprite.h"
@@ -57,7 +58,7 @@ class GameControl : public quorvane::GameBase {
   // Counter t (index by actor type) of animals still to catch.
   int* countSprite() { return counters_; }
   long coins() const { return coins_; }
-  void coins(long value) { coins_ = value; }
+  void coins(long value) { coins_ = quorvane::counter::clamp(value); }  // 0 .. the counters' ceiling
   bool noTarget() const { return noTarget_; }
   GameSprite* fox() const { return fox_; }
   GameBg* map() const { return map_; }

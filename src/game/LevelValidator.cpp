@@ -141,9 +141,11 @@ std::string LevelValidator::checkMap(XmlNode* map, int columns, int rows) {
 std::string LevelValidator::checkSprites(XmlNode* sprite, XmlNode* map, int columns, int rows) {
   bool kindsWithGrid[LevelSchema::kKinds] = {};
   for (XmlNode* grid : childrenOf(map)) kindsWithGrid[LevelSchema::kindOfGrid(grid->name())] = true;
+  int actors = 0;
   for (XmlNode* actor : childrenOf(sprite)) {
     const int kind = LevelSchema::kindOf(actor->name());
     if (kind < 0) continue;  // not an actor; the play controller decides
+    if (++actors > kMaxActors) return "more than " + std::to_string(kMaxActors) + " actors in <sprite>";
     if (!kindsWithGrid[kind]) return where(actor) + " is placed but has no grid in <map>";
     std::string error = checkCellAttr(actor, "pos", columns, rows);
     for (const char* attr : {"vwalk", "vrun", "eye", "nose"}) {

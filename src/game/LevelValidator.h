@@ -18,6 +18,9 @@ class LevelValidator {
   // multiplying by the cell size stays inside an int.
   static constexpr long kMaxCount = 1000000;
   static constexpr long kMaxHundredths = 1000000;
+  // Actors placed in <sprite>: the busiest real level has a few dozen, and
+  // every one costs each frame.
+  static constexpr int kMaxActors = 256;
   // No layer item is shorter than "0,0,0,0|".
   static constexpr size_t kShortestTile = 8;
 

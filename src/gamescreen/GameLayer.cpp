@@ -143,6 +143,14 @@ bool GameLayer::loadGame(int level) {
   AppCore::Sound.playBg("sound/bg_game.mp3");
 
   showTutorialLayer(nullptr);
+  if (!loaded) {
+    // A level the checker refused has no field: say so once this screen runs.
+    schedule("invalid-level", [this](float) {
+      unschedule("invalid-level");
+      showMsgGameInvalidDialog();
+    });
+    return false;
+  }
   const std::string levelText = Utility::formatShortString("%d", level);
   if (TutorialModel* tutorial = AppCore::Tutorials.getItem("game", "open", levelText.c_str())) {
     AppCore::Tutorials.current(tutorial);

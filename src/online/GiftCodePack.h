@@ -19,7 +19,8 @@ class GiftCodePack : public PackageBase {
   void coins(int c) { coins_ = c; }
 
   std::string toUrl() override;
-  // {"code": "COINS=250", "key": ...}: valid; the COINS type grants coins.
+  // {"code": "COINS=250", "key": ...}: valid; the COINS type grants coins,
+  // 1 .. counter::kCeiling in plain digits, or the reply is not valid.
   void parseString(const std::string& text) override;
 
  private:

@@ -1,5 +1,7 @@
 #include "online/HighScoresPack.h"
 
+#include "core/Counter.h"
+
 #include "online/GameServer.h"
 #include "online/JsonReply.h"
 
@@ -19,6 +21,6 @@ void HighScoresPack::parseString(const std::string& text) {
     if (scores_->count() >= kMaxRows) break;
     scores_->add(HighScoreModel::create(JsonReply::text(entry, "Name"),
                                         JsonReply::integer(entry, "Level"),
-                                        JsonReply::integer(entry, "HighScore")));
+                                        quorvane::counter::clamp(JsonReply::integer(entry, "HighScore"))));
   }
 }

@@ -59,7 +59,7 @@ void DailyAwardDialog::menuCallback(engine::Node* sender) {
     body()->add(coin);
   }
   sender->setVisible(false);
-  AppCore::Setting.setCoins(AppCore::Setting.coins() + amount);
+  AppCore::Setting.addCoins(amount);
   AppCore::Setting.dailyAward(true);
   coinsChanged_ = true;
   won_ = amount;

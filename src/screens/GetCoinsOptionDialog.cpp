@@ -131,7 +131,7 @@ engine::Node* GetCoinsOptionDialog::createItem(const std::string& iconFrame, con
 }
 
 void GetCoinsOptionDialog::addCoins(int amount) {
-  AppCore::Setting.setCoins(AppCore::Setting.coins() + amount);
+  AppCore::Setting.addCoins(amount);
   coinsChanged_ = true;
   engine::Sprite* fresh = SpriteUtility::createCoinInfo1();
   if (coinInfo_ && fresh) coinInfo_ = quorvane::SpriteUtil::replaceNode(coinInfo_, fresh);

@@ -1,6 +1,6 @@
 #include "screens/GiftCodeDialog.h"
 
-#include <climits>
+#include <algorithm>
 
 #include "core/AppCore.h"
 #include "core/ScreenSolution.h"
@@ -103,11 +103,8 @@ void GiftCodeDialog::onPostFinish(engine::Ref* reply) {
   auto* pack = dynamic_cast<GiftCodePack*>(reply);
   std::string message;
   if (pack && pack->valid()) {
-    // The amount comes from the network: a gift never takes coins away and
-    // never wraps the balance.
-    const int balance = AppCore::Setting.coins();
-    const int gift = pack->coins() < 0 ? 0 : pack->coins();
-    AppCore::Setting.setCoins(gift > INT_MAX - balance ? INT_MAX : balance + gift);
+    // A gift never takes coins away; the balance saturates at the ceiling.
+    AppCore::Setting.addCoins(std::max(0, pack->coins()));
     coinsChanged_ = true;
     message = successText(AppCore::Language.getItem("giftcode_succ"), pack->coins());
   } else {

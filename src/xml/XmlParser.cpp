@@ -48,7 +48,8 @@ void XmlParser::startTag(const char* name, const char* const* attributes) {
   while (attributes[2 * count]) ++count;
   XmlNode* node = openNode(name, count);
   if (!node) return;
-  for (size_t i = 0; i < count; ++i) node->addAttr(attributes[2 * i], attributes[2 * i + 1]);
+  // The parser refuses a repeated attribute, so none is searched for.
+  for (size_t i = 0; i < count; ++i) node->attrs()->emplace_back(attributes[2 * i], attributes[2 * i + 1]);
 }
 
 void XmlParser::textHandler(const char* data, size_t length) {

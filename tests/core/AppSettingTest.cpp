@@ -108,19 +108,19 @@ TEST_F(AppSettingTest, NamesWithMarkupSurviveSaveAndLoad) {
   }
 }
 
-TEST_F(AppSettingTest, UnreadableRecordsReadAsDefaults) {
+TEST_F(AppSettingTest, UnreadableRecordsKeepOnlyTheirWholeElements) {
   auto& store = engine::KeyValueStore::get();
-  const std::string broken[] = {
-      "not scrambled at all",
-      Crypto::encrypt("<sys_coins>5</sys_coins><unclosed>"),
-      Crypto::encrypt("<sys_coins>5</sys_coins>").substr(0, 41),
+  const std::pair<std::string, int> broken[] = {
+      {"not scrambled at all", 0},
+      {Crypto::encrypt("<sys_coins>5</sys_coins><unclosed>"), 5},
+      {Crypto::encrypt("<sys_coins>5</sys_coins>").substr(0, 41), 0},
   };
-  for (const std::string& record : broken) {
+  for (const auto& [record, coins] : broken) {
     store.setString("data", record);
     setting().load();
-    EXPECT_EQ(setting().coins(), 0);
+    EXPECT_EQ(setting().coins(), coins);
     EXPECT_EQ(setting().language(), "en");
-    EXPECT_TRUE(setting().values().empty());
+    EXPECT_EQ(setting().values().size(), coins ? 1u : 0u);
   }
   // The next save replaces the bad record.
   setting().setCoins(3);
@@ -208,7 +208,7 @@ TEST_F(AppSettingTest, LevelModelText) {
   LevelModel* parsed = LevelModel::create(std::string("7,-2"));
   ASSERT_NE(parsed, nullptr);
   EXPECT_EQ(parsed->level(), 7);
-  EXPECT_EQ(parsed->score(), -2);
+  EXPECT_EQ(parsed->score(), 0) << "a score below zero reads as none";
   EXPECT_EQ(LevelModel::create(std::string("7")), nullptr);
   EXPECT_EQ(LevelModel::create(std::string("1,2,3")), nullptr);
   EXPECT_EQ(LevelModel::create(std::string("")), nullptr);

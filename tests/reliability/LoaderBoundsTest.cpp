@@ -11,6 +11,7 @@
 
 #include "anim/AEAnime.h"
 #include "anim/SpriteAE.h"
+#include "core/LanguageManager.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteSheet.h"
 #include "engine/render/Texture.h"
@@ -83,6 +84,45 @@ TEST(XmlBounds, TheWalkOrderIsUnchanged) {
   EXPECT_EQ(root->findNodeAttr("y", "n", "4")->content(), "v");
   EXPECT_EQ(root->toXml(),
             "<r ><x  n=\"1\" ><y  n=\"2\" ></y></x><y  n=\"3\" ><z ></z></y><y  n=\"4\" >v</y></r>");
+}
+
+TEST(XmlBounds, EachCountAtItsLimitParsesAndOnePastIsRefusedByName) {
+  using engine::SaxParser;
+  auto attributes = [](int count) {
+    std::string text = "<a";
+    for (int i = 0; i < count; ++i) text += " k" + std::to_string(i) + "=\"v\"";
+    return text + "/>";
+  };
+  auto elements = [](long count) {
+    std::string text = "<r>";
+    for (long i = 1; i < count; ++i) text += "<e/>";
+    return text + "</r>";
+  };
+  auto textOf = [](size_t bytes) { return "<r>" + std::string(bytes / 2, 'x') + "<e/>" + std::string(bytes - bytes / 2, 'y') + "</r>"; };
+  struct Case {
+    const char* name;
+    std::string atLimit, pastIt, refusal;
+  };
+  const std::vector<Case> cases = {
+      {"attributes", attributes(SaxParser::kMaxAttributes), attributes(SaxParser::kMaxAttributes + 1),
+       "more than 256 attributes on one element"},
+      {"elements", elements(SaxParser::kMaxElements), elements(SaxParser::kMaxElements + 1),
+       "more than 100000 elements"},
+      {"text, in two pieces around a child", textOf(SaxParser::kMaxTextBytes), textOf(SaxParser::kMaxTextBytes + 1),
+       "more than 1048576 bytes of text in one element"},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<XmlNode> fits(XmlParser::parseText(c.atLimit));
+    EXPECT_NE(fits, nullptr) << c.name << ": " << engine::SaxParser::lastError();
+    std::unique_ptr<XmlNode> past(XmlParser::parseText(c.pastIt));
+    EXPECT_EQ(past, nullptr) << c.name;
+    EXPECT_EQ(engine::SaxParser::lastError().rfind(c.refusal, 0), 0u) << engine::SaxParser::lastError();
+  }
+  // Text of several elements adds up per element, not per document.
+  std::string many = "<r>";
+  for (int i = 0; i < 3; ++i) many += "<e>" + std::string(SaxParser::kMaxTextBytes, 'z') + "</e>";
+  std::unique_ptr<XmlNode> each(XmlParser::parseText(many + "</r>"));
+  EXPECT_NE(each, nullptr) << engine::SaxParser::lastError();
 }
 
 // --- animation documents ------------------------------------------------------
@@ -236,14 +276,71 @@ TEST(LevelBounds, NumbersThatWouldOverflowInPlayAreRefusedWithAReason) {
   EXPECT_EQ(LevelValidator::checkLevel(fine.get()), "");
 }
 
+TEST(LevelBounds, ActorsBeyondTheLimitAreRefusedByName) {
+  auto withActors = [](int count) {
+    std::string actors;
+    for (int i = 0; i < count; ++i) actors += "<fox pos=\"0,0\"/>";
+    return "<level><bg matrix=\"2,1\" imgSheet=\"t.plist\"></bg><map><fox>1|1</fox></map>"
+           "<sprite imgSheet=\"a.plist\">" + actors + "</sprite></level>";
+  };
+  std::unique_ptr<XmlNode> atLimit(XmlParser::parseText(withActors(LevelValidator::kMaxActors)));
+  EXPECT_EQ(LevelValidator::checkLevel(atLimit.get()), "");
+  for (int count : {LevelValidator::kMaxActors + 1, 8000}) {
+    std::unique_ptr<XmlNode> past(XmlParser::parseText(withActors(count)));
+    EXPECT_EQ(LevelValidator::checkLevel(past.get()), "more than 256 actors in <sprite>") << count;
+  }
+}
+
 TEST(LevelBounds, AnOversizedGridIsRefusedBeforeItIsSplit) {
   std::string values = "1";
-  for (int i = 0; i < 1000000; ++i) values += "|1";
+  for (int i = 0; i < 300000; ++i) values += "|1";
   std::unique_ptr<XmlNode> root(XmlParser::parseText(
       "<level><bg matrix=\"2,1\" imgSheet=\"t.plist\"></bg><map><fox>" + values +
       "</fox></map><sprite imgSheet=\"a.plist\"/></level>"));
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(LevelValidator::checkLevel(root.get()), "<fox> grid does not hold columns x rows values");
+}
+
+// --- language texts ----------------------------------------------------------------
+
+class LanguageBounds : public EngineTest {};
+
+TEST_F(LanguageBounds, TextsAtTheLimitsLoadAndOnePastIsRefusedByName) {
+  using quorvane::LanguageManager;
+  auto texts = [](size_t count, size_t bytes) {
+    std::string xml = "<language>";
+    for (size_t i = 0; i < count; ++i) xml += "<t" + std::to_string(i) + ">" + std::string(bytes, 'x') + "</t" + std::to_string(i) + ">";
+    return xml + "</language>";
+  };
+  struct Case {
+    const char* name;
+    std::string xml;
+    const char* refusal;  // "" when it loads
+  };
+  const std::vector<Case> cases = {
+      {"most texts", texts(LanguageManager::kMaxItems, 1), ""},
+      {"one text more", texts(LanguageManager::kMaxItems + 1, 1), "more than 1024 texts"},
+      {"longest text", texts(1, LanguageManager::kMaxItemBytes), ""},
+      {"one byte longer", texts(1, LanguageManager::kMaxItemBytes + 1), "the text 't0' is longer than 4096 bytes"},
+      {"five megabytes", texts(1, 5u << 20), "damaged: more than 1048576 bytes of text in one element at line 1"},
+  };
+  for (const Case& c : cases) {
+    testsupport::TempDir dir("kestrune-language");
+    dir.write("language/en.xml", c.xml);
+    engine::FileSystem::get().setSearchRoots({dir.path()});
+    std::vector<std::string> told;
+    engine::FileSystem::get().onProblem(
+        [&told](const std::string& path, const std::string& why) { told.push_back(path + ": " + why); });
+    LanguageManager language;
+    EXPECT_EQ(language.load("en"), *c.refusal == '\0') << c.name;
+    engine::FileSystem::get().onProblem(nullptr);
+    if (*c.refusal == '\0') {
+      EXPECT_TRUE(told.empty()) << c.name;
+    } else {
+      EXPECT_EQ(language.itemCount(), 0u) << c.name;
+      EXPECT_EQ(told, std::vector<std::string>{std::string("language/en.xml: ") + c.refusal}) << c.name;
+    }
+  }
 }
 
 // --- pictures -------------------------------------------------------------------
@@ -262,7 +359,7 @@ TEST_F(PictureBounds, APictureClaimingHugeSidesIsRefusedAndNamed) {
   EXPECT_EQ(engine::TextureCache::get().load("huge.png"), nullptr);
   EXPECT_EQ(engine::TextureCache::get().load("absent.png"), nullptr);
   engine::FileSystem::get().onProblem(nullptr);
-  EXPECT_EQ(told, (std::vector<std::string>{"huge.png: not a picture that can be read",
+  EXPECT_EQ(told, (std::vector<std::string>{"huge.png: a picture larger than the game allows",
                                             "absent.png: missing"}));
 }
 

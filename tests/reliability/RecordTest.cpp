@@ -145,24 +145,34 @@ TEST_F(RecordTest, OverLongValuesAreCutWholeWhereTheyAreSet) {
   EXPECT_EQ(twoByte.nameHighScore().size() % 2, 0u) << "no character cut in half";
 }
 
-TEST_F(RecordTest, ARecordThatDoesNotParseIsKeptAsideBeforeDefaultsAreSaved) {
-  const std::vector<Awkward> broken = {
-      {"an element left open", "<sys_coins>900</sys_coins><level>1,250|2,1"},
-      {"a control character from an older game", "<username>a\x01" "b</username><sys_coins>900</sys_coins>"},
+TEST_F(RecordTest, ARecordThatDoesNotParseIsRecoveredElementByElementAndKeptAside) {
+  struct Broken {
+    std::string name, value;
+    int coins;
+    std::string kept;  // as the player is told
+  };
+  const std::vector<Broken> broken = {
+      {"an element left open", "<sys_coins>900</sys_coins><level>1,250|2,1", 900, "coins"},
+      {"a control character from an older game", "<username>a\x01" "b</username><sys_coins>900</sys_coins>", 900,
+       "coins and settings"},
+      {"a broken element between sound ones",
+       "<level>1,250|2,300</level><sys_lang>vi<sys_coins>7</sys_coins><sys_soundbg>0.25</sys_soundbg>"
+       "<sys_coins>12</sys_coins>",
+       12, "coins, progress and settings"},
       {"nested a hundred thousand deep", [] {
          std::string s;
          for (int i = 0; i < 100000; ++i) s += "<a>";
          return s;
-       }()},
+       }(), 0, ""},
       {"deep but well formed", [] {
          std::string s;
          for (int i = 0; i < 5000; ++i) s += "<a>";
          for (int i = 0; i < 5000; ++i) s += "</a>";
          return s;
-       }()},
+       }(), 0, ""},
   };
   int aside = 0;
-  for (const Awkward& c : broken) {
+  for (const Broken& c : broken) {
     store().setString(AppSetting::kStoreKey, Crypto::encrypt(c.value));
     ASSERT_TRUE(store().flush()) << c.name;
     const std::string saved = testsupport::readFile(storePath());
@@ -172,17 +182,19 @@ TEST_F(RecordTest, ARecordThatDoesNotParseIsKeptAsideBeforeDefaultsAreSaved) {
 
     AppSetting setting;
     setting.load();
-    EXPECT_EQ(setting.coins(), 0) << c.name << ": defaults";
+    EXPECT_EQ(setting.coins(), c.coins) << c.name;
     const std::string asidePath = storePath() + ".corrupt-" + std::to_string(++aside);
     EXPECT_EQ(testsupport::readFile(asidePath), saved) << c.name << ": kept as it was";
     ASSERT_EQ(told.size(), 1u) << c.name;
     EXPECT_EQ(told[0].kind, engine::StoreNotice::Kind::kMovedAside);
     EXPECT_EQ(told[0].asidePath, asidePath);
+    EXPECT_EQ(told[0].kept, c.kept) << c.name;
 
     setting.setCountOpen(1);  // the start-up save
     EXPECT_EQ(testsupport::readFile(asidePath), saved) << c.name << ": not overwritten";
     reopen();
     EXPECT_EQ(reloaded("sys_open"), "1") << c.name << ": the new record";
+    EXPECT_EQ(reloaded("sys_coins"), c.coins ? std::to_string(c.coins) : "<absent>") << c.name << ": what was kept";
     store().onNotice(nullptr);
   }
 }

@@ -216,7 +216,7 @@ TEST_F(DialogsTest, AnAcceptedCodeClosesBothTheMessageAndTheGiftDialog) {
 
 TEST_F(DialogsTest, AGiftFromTheServerNeverTakesCoinsNorWrapsTheBalance) {
   struct Case { int balance, gift, after; };
-  for (const Case c : {Case{20, -300, 20}, Case{2147483000, 5000, 2147483647}}) {
+  for (const Case c : {Case{20, -300, 20}, Case{999999000, 5000, 999999999}}) {
     setting().setCoins(c.balance);
     openCoins();
     ASSERT_TRUE(press(GetCoinsOptionDialog::kGiftTag));

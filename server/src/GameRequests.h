@@ -23,9 +23,9 @@ namespace kserver {
 struct TrustSettings {
   // The game has 28 levels.
   static constexpr int kGameLevels = 28;
-  // The game keeps its coin balance in an int and clamps there (a gift
-  // never carries it past INT_MAX), so no score can be higher.
-  static constexpr int kGameCoinCeiling = INT_MAX;
+  // The game holds every count, coins and scores included, at 999,999,999
+  // (its counter ceiling), so no honest score is higher.
+  static constexpr int kGameCoinCeiling = 999'999'999;
 
   int maxLevel = kGameLevels;
   int maxScore = kGameCoinCeiling;

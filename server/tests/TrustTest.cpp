@@ -43,8 +43,9 @@ TEST_P(Trust, LevelMustBeOneTheGameHas) {
 }
 
 TEST_P(Trust, ScoreStaysWithinTheCoinCeiling) {
-  EXPECT_EQ(postReply("top", 3, std::to_string(INT_MAX)).body, "1");
-  EXPECT_EQ(postReply("over", 3, std::to_string(int64_t{INT_MAX} + 1)).body, "0");
+  const int ceiling = TrustSettings::kGameCoinCeiling;
+  EXPECT_EQ(postReply("top", 3, std::to_string(ceiling)).body, "1");
+  EXPECT_EQ(postReply("over", 3, std::to_string(int64_t{ceiling} + 1)).body, "0");
   EXPECT_EQ(postReply("neg", 3, "-1").body, "0");
   EXPECT_EQ(server_.store().scoreCount(), 1);
 

@@ -37,10 +37,25 @@ class Backend {
   virtual void endFrame() = 0;
 
   // Pixels of the last finished frame as a PNG; false where there are none.
+  // A window shows its frames without keeping them: it saves the frame
+  // drawn after keepNextFrame.
   virtual bool saveScreenshot(const std::string& path) = 0;
+  // The next frame's pixels are read back before it is shown. True when the
+  // backend needs that frame drawn (a window); the others keep every frame.
+  virtual bool keepNextFrame() { return false; }
   // Reads window events into the director's input queue; false once the user
   // asked to quit. Headless backends have no events.
   virtual bool pumpEvents(InputSink& sink) { return true; }
+  // True once after the shown picture was lost or spoilt (the window was
+  // uncovered, shown again or resized): it must be drawn again.
+  virtual bool takePictureLost() { return false; }
+  // Sleeps until an event arrives or `seconds` pass (a window with nothing
+  // to draw). Headless backends return at once.
+  virtual void waitForEvents(double seconds) { (void)seconds; }
+  // Seconds between the display's refreshes, 0 when there is no display.
+  virtual double displayInterval() const { return 0; }
+  // Whether showing a frame waits for the display's refresh.
+  virtual bool syncsToDisplay() const { return false; }
 
   // Soft keyboard for text fields.
   virtual void startTextInput() {}

@@ -138,9 +138,6 @@ bool GameControl::buildActors(XmlNode* spriteNode) {
   sprites_->clear();
   const std::string sheet = ScreenSolution::getImgStd(spriteNode->getAttrString("imgSheet"));
   if (!engine::SpriteFrameCache::get().addSheet(sheet)) return false;
-  // Nothing below touches the frame cache: each animation part needs only
-  // one lookup for the whole cast.
-  const quorvane::FrameLookupBatch batch;
   if (const XmlNode::Childs* children = spriteNode->childs()) {
     for (XmlNode* child : *children) {
       GameSprite* actor = createActor(child);

@@ -176,12 +176,14 @@ void Director::deliverKey(Node* root, int code) {
 
 void Director::stepNodes(float dt) {
   if (!running_) return;
-  // Held for the frame: a callback may remove or end any of them.
-  std::vector<Node*> nodes;
+  // Held for the frame: a callback may remove or end any of them. The list's
+  // room is kept from frame to frame.
+  std::vector<Node*> nodes = std::move(stepping_);
   collectRetained(running_.get(), [](Node* n) { return n->running() && !n->paused(); }, nodes);
   for (Node* n : nodes)
     if (n->running() && !n->paused()) n->stepTimersAndActions(dt);
   releaseAll(nodes);
+  stepping_ = std::move(nodes);
 }
 
 void Director::passIdleTime(double seconds) {

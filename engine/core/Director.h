@@ -115,6 +115,7 @@ class Director : public InputSink {
   Application* app_ = nullptr;
   Color4 clear_{0, 0, 0, 255};
   bool redraw_ = true;
+  std::vector<Node*> stepping_;  // room for the nodes a frame steps
 };
 
 }  // namespace engine

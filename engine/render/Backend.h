@@ -12,6 +12,7 @@ namespace engine {
 
 class Texture;
 struct Vertex;
+struct SpriteQuad;
 class InputSink;
 
 class Backend {
@@ -32,6 +33,12 @@ class Backend {
   // Vertices in window pixels, y up; the backend flips to its own space.
   virtual void drawGeometry(Texture* texture, const Vertex* vertices, int vertexCount,
                             const int* indices, int indexCount) = 0;
+  // Sprites of one texture, in drawing order; false when the backend only
+  // draws triangles (the canvas then sends the same sprites as quads).
+  virtual bool drawSprites(Texture* texture, const SpriteQuad* sprites, int count) {
+    (void)texture, (void)sprites, (void)count;
+    return false;
+  }
   // Null clears the clip.
   virtual void setClip(const Rect* windowRect) = 0;
   virtual void endFrame() = 0;

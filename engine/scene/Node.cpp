@@ -65,6 +65,9 @@ Node::~Node() {
 Affine Node::localTransform() const {
   Vec2 anchorPx{anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
   Vec2 at = ignoreAnchor_ ? position_ + anchorPx : position_;
+  // Most nodes do not turn: the product of moving, scaling and moving back
+  // by the anchor, written out (the same sums the products make).
+  if (rotation_ == 0) return {scaleX_, 0, 0, scaleY_, scaleX_ * -anchorPx.x + at.x, scaleY_ * -anchorPx.y + at.y};
   Affine m = Affine::translation(at.x, at.y);
   if (rotation_ != 0) m = m * Affine::rotation(rotation_);
   if (scaleX_ != 1 || scaleY_ != 1) m = m * Affine::scaling(scaleX_, scaleY_);

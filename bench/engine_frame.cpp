@@ -2,6 +2,8 @@
 // nowhere, running a timer and an action on every node. Reported per node,
 // and the per-node cost at 50,000 nodes against that at 1,000, measured side
 // by side, round by round (each round swaps the one tree into the scene).
+// For information only: shipped levels have 501 to 1,991 nodes, and their
+// goal is the frame of real levels (bench_level_frame).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -115,7 +117,6 @@ int main(int argc, char** argv) {
     const auto r = benchsupport::pairedSides({frame, [] { show(kMany); frame(); }}, {frame, [] { show(kFew); frame(); }});
     std::printf("null frame: %.0f ns per node at %d nodes, %.0f ns at %d\n", r.bareSeconds * 1e9 / kFew, kFew,
                 r.oursSeconds * 1e9 / kMany, kMany);
-    benchsupport::printAim("null frame per node, 50,000 / 1,000 nodes", r.ratio * kFew / kMany, 1.5);
   }
   trees().bySize.clear();
   engine::Director::get().shutdown();

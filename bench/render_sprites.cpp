@@ -130,7 +130,6 @@ struct BareScene {
   SDL_Surface* target = nullptr;   // surface case
   SDL_Window* window = nullptr;    // window case
   SDL_Renderer* renderer = nullptr;
-  SDL_Texture* frameTexture = nullptr;  // the window draws into it first, as the backend does
   SDL_Texture* texture = nullptr;
   bool software = false;
   std::vector<SDL_Vertex> vertices;
@@ -141,7 +140,6 @@ struct BareScene {
 
   ~BareScene() {
     if (texture) SDL_DestroyTexture(texture);
-    if (frameTexture) SDL_DestroyTexture(frameTexture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     if (target) SDL_FreeSurface(target);
@@ -175,22 +173,19 @@ std::unique_ptr<BareScene> bareOnSurface(int count, Kind kind) {
   return finishBare(*b, count, kind) ? std::move(b) : nullptr;
 }
 
-// The same renderer the window backend asks for.
+// The same renderer the window backend asks for, drawing straight onto the
+// window as a plain SDL program does.
 std::unique_ptr<BareScene> bareInWindow(int count, Kind kind) {
   auto b = std::make_unique<BareScene>();
   b->window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, SDL_WINDOW_SHOWN);
   if (!b->window) return nullptr;
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-  b->renderer = SDL_CreateRenderer(b->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  b->renderer = SDL_CreateRenderer(b->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!b->renderer) b->renderer = SDL_CreateRenderer(b->window, -1, SDL_RENDERER_ACCELERATED);
   if (!b->renderer) b->renderer = SDL_CreateRenderer(b->window, -1, SDL_RENDERER_SOFTWARE);
-  if (b->renderer) {
-    b->frameTexture = SDL_CreateTexture(b->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
-  }
   return finishBare(*b, count, kind) ? std::move(b) : nullptr;
 }
 
 void bareFrame(BareScene& b) {
-  if (b.frameTexture) SDL_SetRenderTarget(b.renderer, b.frameTexture);
   SDL_SetRenderDrawColor(b.renderer, 0, 0, 0, 255);
   SDL_RenderClear(b.renderer);
   const float half = kCell * 0.5f, texel = 1.0f / kSheetSize;
@@ -225,10 +220,6 @@ void bareFrame(BareScene& b) {
   if (!copies) {
     SDL_RenderGeometry(b.renderer, b.texture, b.vertices.data(), int(b.vertices.size()), b.indices.data(),
                        int(b.indices.size()));
-  }
-  if (b.frameTexture) {
-    SDL_SetRenderTarget(b.renderer, nullptr);
-    SDL_RenderCopy(b.renderer, b.frameTexture, nullptr, nullptr);
   }
   if (b.window) {
     SDL_RenderPresent(b.renderer);

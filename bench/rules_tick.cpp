@@ -1,16 +1,19 @@
-// The play controller's rule tick and movement tick for 10 to 320 actors on a
-// steady level, each against a single pass over the same actors, and the
-// rule tick against the actor pairs it has to look at. Ratios are measured
-// side by side, round by round.
+// The play controller's rule tick and movement tick for 4, 19 and 40 actors
+// (real levels have 4 to 19), each against a single pass over the same
+// actors, and the rule tick against the actor pairs it has to look at.
+// Ratios are measured side by side, round by round.
 //
-// Steady: every actor stands on its own cell two cells from the next, walks
-// and runs at speed 0 and so never reaches anyone. Nobody can fight, and
-// the work stays the same from tick to tick while every scan still runs.
+// The actors walk: every actor starts on its own cell two cells from the
+// next and walks to the next cell and back, over and over (a way that runs
+// out is given again off the clock). Nobody can fight, since no attacker has
+// the power to take anyone, so the level never ends and the work stays the
+// same from tick to tick while every scan still runs.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,12 +34,15 @@ namespace {
 
 constexpr int kColumns = 48;
 constexpr int kRows = 28;
-constexpr int kCounts[] = {10, 20, 40, 80, 160, 320};
+constexpr int kCounts[] = {4, 19, 40};
 constexpr int kCountsN = sizeof kCounts / sizeof kCounts[0];
 constexpr float kRuleDt = 0.1f;
 constexpr float kMoveDt = 1.0f / 60.0f;
+constexpr float kWalkCell = 40;  // pixels
+constexpr double kAim = 1.5;
 
 GameControl* controls[kCountsN] = {};
+GameLayer* layers[kCountsN] = {};
 
 // A survival level without a time limit, so nothing ever ends it.
 std::string levelText(int actors) {
@@ -53,10 +59,43 @@ std::string levelText(int actors) {
     // Attackers can take nobody (power 0 against 5); attackers never touch.
     const bool attacker = GameRules::attacks(kind);
     doc += std::string("<") + name + " pos=\"" + std::to_string(2 * (i % (kColumns / 2))) + "," +
-           std::to_string(2 * (i / (kColumns / 2))) + "\" vwalk=\"0\" vrun=\"0\" eye=\"400\" nose=\"150\" power=\"" +
+           std::to_string(2 * (i / (kColumns / 2))) + "\" vwalk=\"60\" vrun=\"120\" eye=\"400\" nose=\"150\" power=\"" +
            (attacker ? "0" : "5") + "\"/>";
   }
   return doc + "</sprite></level>";
+}
+
+// Where each actor started.
+std::map<const GameSprite*, quorvane::PointF>& homes() {
+  static std::map<const GameSprite*, quorvane::PointF> h;
+  return h;
+}
+
+// Walking to the next cell and back, for every actor whose way ran out.
+void keepWalking(GameControl* control) {
+  for (engine::Ref* r : *control->sprites()) {
+    auto* actor = static_cast<GameSprite*>(r);
+    if (actor->path().size() > 1) continue;
+    const quorvane::PointF home = homes()[actor];
+    const std::vector<quorvane::PointF> way{{home.x + kWalkCell, home.y}, home};
+    actor->doPlayAnimation(GameSprite::kStateWalk, &way);
+  }
+}
+
+// The share of actors that moved over a second of play.
+double movingShare(GameControl* control) {
+  std::vector<quorvane::PointF> before;
+  for (engine::Ref* r : *control->sprites()) before.push_back(static_cast<GameSprite*>(r)->position());
+  for (int t = 0; t < 60; ++t) {
+    control->doSpriteMove(kMoveDt);
+    keepWalking(control);
+  }
+  size_t moved = 0, i = 0;
+  for (engine::Ref* r : *control->sprites()) {
+    if (i < before.size() && static_cast<GameSprite*>(r)->position().distance(before[i]) > 0) ++moved;
+    ++i;
+  }
+  return before.empty() ? 0 : static_cast<double>(moved) / static_cast<double>(before.size());
 }
 
 bool setUp(const std::string& dir) {
@@ -78,9 +117,15 @@ bool setUp(const std::string& dir) {
     if (!layer->loadGame(n + 1)) return false;
     controls[n] = layer->controller();
     if (!controls[n] || controls[n]->sprites()->count() != static_cast<size_t>(kCounts[n])) return false;
-    // Let everyone pick a way (that they will never walk) before measuring.
+    layers[n] = layer;
+    for (engine::Ref* r : *controls[n]->sprites()) {
+      const auto* actor = static_cast<const GameSprite*>(r);
+      homes()[actor] = actor->position();
+    }
+    // Let everyone pick a way and get going before measuring.
     for (int t = 0; t < 30; ++t) {
       controls[n]->doUpdate(kRuleDt);
+      keepWalking(controls[n]);
       controls[n]->doSpriteMove(kMoveDt);
     }
   }
@@ -95,17 +140,22 @@ int indexOf(int count) {
   return 0;
 }
 
-std::vector<GameSprite*> actorsOf(GameControl* control) {
-  std::vector<GameSprite*> actors;
-  for (engine::Ref* r : *control->sprites()) actors.push_back(static_cast<GameSprite*>(r));
+// Held: an actor may leave the level while the game plays on (a duck into
+// its hole).
+using Actors = std::vector<engine::RefPtr<GameSprite>>;
+
+Actors actorsOf(GameControl* control) {
+  Actors actors;
+  for (engine::Ref* r : *control->sprites()) actors.emplace_back(static_cast<GameSprite*>(r));
   return actors;
 }
 
 // The floor of both ticks: one pass over the actors, reading each one's
 // place and writing it back, as a step does.
-void singlePass(const std::vector<GameSprite*>& actors) {
+void singlePass(const Actors& actors) {
   float sum = 0;
-  for (GameSprite* a : actors) {
+  for (const engine::RefPtr<GameSprite>& held : actors) {
+    GameSprite* a = held.get();
     const quorvane::PointF p = a->position();
     a->setPosition(p);
     sum += p.x;
@@ -117,14 +167,15 @@ void singlePass(const std::vector<GameSprite*>& actors) {
 // against every actor (contact), each actor that hunts and has lost sight
 // of its prey against every actor (prey), each actor that flees against
 // every actor (enemies).
-void rulePairs(const std::vector<GameSprite*>& actors) {
+void rulePairs(const Actors& actors) {
   int touching = 0;
   float near = 0;
-  for (GameSprite* a : actors) {
+  for (const engine::RefPtr<GameSprite>& held : actors) {
+    GameSprite* a = held.get();
     const int type = a->typeId();
     if (GameRules::attacks(type)) {
       const quorvane::RectF box = a->getBoundRect();
-      for (GameSprite* b : actors) touching += b != a && box.intersects(b->getBoundRect()) ? 1 : 0;
+      for (const engine::RefPtr<GameSprite>& b : actors) touching += b.get() != a && box.intersects(b->getBoundRect()) ? 1 : 0;
     }
     if (type == GameSprite::kFox) continue;
     const quorvane::PointF p = a->position();
@@ -134,7 +185,7 @@ void rulePairs(const std::vector<GameSprite*>& actors) {
     for (size_t i = 0; !keepsPrey && i < actors.size(); ++i) {
       if (GameRules::preyValid(type, actors[i]->typeId())) near += p.distance(actors[i]->position());
     }
-    for (GameSprite* b : actors) {
+    for (const engine::RefPtr<GameSprite>& b : actors) {
       if (GameRules::enemyValid(type, b->typeId())) near += p.distance(b->position());
     }
   }
@@ -160,7 +211,12 @@ void BM_RuleTick(benchmark::State& state) {
 
 void BM_MovementTick(benchmark::State& state) {
   GameControl* control = controls[indexOf(static_cast<int>(state.range(0)))];
-  for (auto _ : state) control->doSpriteMove(kMoveDt);
+  for (auto _ : state) {
+    control->doSpriteMove(kMoveDt);
+    state.PauseTiming();
+    keepWalking(control);
+    state.ResumeTiming();
+  }
   engine::ReleasePool::get().drain();
 }
 
@@ -188,24 +244,20 @@ int main(int argc, char** argv) {
       GameControl* control = controls[n];
       const auto actors = actorsOf(control);
       const auto pass = [&actors] { singlePass(actors); };
-      const auto move = benchsupport::pairedRatio([control] { control->doSpriteMove(kMoveDt); }, pass);
+      const auto move = benchsupport::pairedRatio([control] { control->doSpriteMove(kMoveDt); }, pass,
+                                                  [control] { keepWalking(control); });
       const auto rule = benchsupport::pairedRatio([control] { control->doUpdate(kRuleDt); }, pass);
       const auto pairs = benchsupport::pairedRatio([control] { control->doUpdate(kRuleDt); },
                                                    [&actors] { rulePairs(actors); });
-      std::printf("%3d actors: movement tick / single pass = %.2f, rule tick / single pass = %.2f, "
-                  "rule tick / its pairs = %.2f (%.1f us per rule tick)\n",
-                  kCounts[n], move.ratio, rule.ratio, pairs.ratio, rule.oursSeconds * 1e6);
+      std::printf("%3d actors (%.0f %% moving): movement tick %.2f us, rule tick %.2f us; "
+                  "rule tick / single pass = %.2f\n",
+                  kCounts[n], 100 * movingShare(control), move.oursSeconds * 1e6, rule.oursSeconds * 1e6, rule.ratio);
+      char what[96];
+      std::snprintf(what, sizeof what, "movement tick / single pass, %d moving actors", kCounts[n]);
+      benchsupport::printRatio(what, move.oursSeconds, move.bareSeconds);
+      std::snprintf(what, sizeof what, "rule tick / the actor pairs it looks at, %d actors", kCounts[n]);
+      benchsupport::printAim(what, pairs.ratio, kAim);
     }
-    GameControl* few = controls[0];
-    GameControl* many = controls[kCountsN - 1];
-    const double growth = static_cast<double>(kCounts[kCountsN - 1]) / kCounts[0];
-    const auto linear = benchsupport::pairedRatio([many] { many->doSpriteMove(kMoveDt); },
-                                                  [few] { few->doSpriteMove(kMoveDt); });
-    benchsupport::printAim("movement tick per actor, 320 / 10 actors", linear.ratio / growth, 1.5);
-    const auto manyActors = actorsOf(many);
-    const auto pairs = benchsupport::pairedRatio([many] { many->doUpdate(kRuleDt); },
-                                                 [&manyActors] { rulePairs(manyActors); });
-    benchsupport::printAim("rule tick / the actor pairs it looks at, 320 actors", pairs.ratio, 1.5);
   }
   engine::Director::get().shutdown();
   return 0;

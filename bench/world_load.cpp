@@ -1,7 +1,10 @@
 // The level map: loading the largest level document into the map, and the
 // whole level with its actors as the play screen loads it, against expat
 // parsing the same bytes; path queries against reading as many grid cells.
-// The load ratios are measured side by side, round by round.
+// Shipped levels 1, 9 and 28 are loaded whole twice over: first as in a new
+// session (the animation documents not yet read) and warm (read before),
+// each with its teardown on the clock, against reading and parsing the
+// level file. The load ratios are measured side by side, round by round.
 #include <benchmark/benchmark.h>
 #include <expat.h>
 
@@ -30,6 +33,10 @@ namespace {
 using quorvane::MatrixElement;
 
 int gLevel = 0;           // the largest of the 28
+// A whole level, its teardown on the clock, against reading and parsing its
+// file; the first load of a session also reads the animation documents.
+constexpr double kWarmLoadAim = 15.0;
+constexpr double kFirstLoadAim = 150.0;
 std::string gLevelPath;
 std::string gLevelText;
 
@@ -58,9 +65,9 @@ bool bareParse(const std::string& text) {
 }
 
 // The floor of a whole load, which starts from the file: read, then parse.
-bool bareReadAndParse() {
+bool bareReadAndParse(const std::string& path = gLevelPath) {
   std::string text;
-  return engine::FileSystem::get().read(gLevelPath, text) && bareParse(text);
+  return engine::FileSystem::get().read(path, text) && bareParse(text);
 }
 
 // From the bytes to a loaded map: the tree, the checks, cells, tiles,
@@ -75,10 +82,10 @@ GameBg* loadMap() {
 // The play screen loading the level from its file: map, actors, timers.
 GameLayer* gLayer = nullptr;
 
-bool loadWholeLevel() {
+bool loadWholeLevel(int level = gLevel) {
   gLayer = GameLayer::create({800, 480});
   engine::Director::get().runningScene()->add(gLayer);
-  return gLayer->loadGame(gLevel);
+  return gLayer->loadGame(level);
 }
 
 void dropWholeLevel() {
@@ -174,6 +181,34 @@ void BM_ReadGridCells(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadGridCells)->Unit(benchmark::kMicrosecond);
 
+// A whole load and its teardown, both timed: the player waits for both.
+void loadAndDrop(int level) {
+  loadWholeLevel(level);
+  dropWholeLevel();
+}
+
+void loadsOfShippedLevel(int level) {
+  char path[32];
+  std::snprintf(path, sizeof path, "level/%02d.xml", level);
+  const std::string file = path;
+  const auto bare = [file] { bareReadAndParse(file); };
+  // As in a new session: the animation documents are read again.
+  const auto first = benchsupport::pairedRatio(
+      [level] {
+        GameControl::SpriteMng.clear();
+        loadAndDrop(level);
+      },
+      bare, nullptr, 11, 0.05);
+  const auto warm = benchsupport::pairedRatio([level] { loadAndDrop(level); }, bare, nullptr, 11, 0.05);
+  std::printf("level %d: first load %.2f ms, warm load %.3f ms, bare read + parse %.3f ms (teardown included)\n",
+              level, first.oursSeconds * 1e3, warm.oursSeconds * 1e3, warm.bareSeconds * 1e3);
+  char what[96];
+  std::snprintf(what, sizeof what, "level %d first load / bare read + parse", level);
+  benchsupport::printAim(what, first.ratio, kFirstLoadAim);
+  std::snprintf(what, sizeof what, "level %d warm load / bare read + parse", level);
+  benchsupport::printAim(what, warm.ratio, kWarmLoadAim);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -199,6 +234,7 @@ int main(int argc, char** argv) {
     benchsupport::printAim("level map (parse + map) / bare expat parse", map.ratio, 4.0);
     const auto whole = benchsupport::pairedRatio([] { loadWholeLevel(); }, [] { bareReadAndParse(); }, dropWholeLevel);
     benchsupport::printAim("whole level with actors / bare expat read + parse", whole.ratio, 8.0);
+    for (int level : {1, 9, 28}) loadsOfShippedLevel(level);
   }
   if (queries().map) queries().map->release();
   engine::Director::get().shutdown();

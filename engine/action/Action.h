@@ -25,10 +25,6 @@ class Action : public Ref {
   virtual float duration() const { return 0; }
   // A fresh copy that can run on another node (autoreleased).
   virtual Action* clone() const = 0;
-  // Asks the memory for the part `depth` levels down that the next step
-  // runs (a composite's current part); the frame calls it a few nodes
-  // ahead, one level at a time, so nested actions arrive before their turn.
-  virtual void prefetchPart(int depth) const { (void)depth; }
 
  protected:
   // The tag first: it fills the room the base leaves before the pointer.

@@ -51,15 +51,6 @@ class Composite : public Action {
     for (const RefPtr<Action>& a : parts_) copies.push_back(a->clone());
     return copies;
   }
-  void prefetchPart(int depth) const override {
-    const Action* part = currentPart();
-    if (!part) return;
-    if (depth <= 0)
-      __builtin_prefetch(part);
-    else
-      part->prefetchPart(depth - 1);
-  }
-  virtual const Action* currentPart() const { return parts_.empty() ? nullptr : parts_[0].get(); }
   // Subclasses' fields may use the room at its end.
   [[no_unique_address]] Parts parts_;
 };
@@ -95,7 +86,6 @@ class Sequence : public Composite {
   }
 
   bool done() const override { return index_ >= parts_.size(); }
-  const Action* currentPart() const override { return index_ < parts_.size() ? parts_[index_].get() : nullptr; }
 
   void stop() override {
     if (currentStarted_ && index_ < parts_.size()) parts_[index_]->stop();

@@ -8,8 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/RefArena.h"
-
 namespace engine {
 
 // Liveness of objects that weak handles point at. Each handled object owns a
@@ -33,8 +31,6 @@ class Ref {
   Ref(const Ref&) = delete;
   Ref& operator=(const Ref&) = delete;
   virtual ~Ref();
-  static void* operator new(size_t bytes) { return RefArena::allocate(bytes); }
-  static void operator delete(void* p, size_t bytes) { RefArena::release(p, bytes); }
 
   void retain() { ++refs_; }
   void release();  // deletes at zero

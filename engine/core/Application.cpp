@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <thread>
 
 #include "engine/core/Director.h"
-#include "engine/core/FrameClock.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/render/Backend.h"
 #include "engine/services/Audio.h"
 #include "engine/services/MainThreadQueue.h"
@@ -30,10 +32,41 @@ double secondsNow() {
          static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-// Sleeps off what is left of the frame interval (real windows only).
-void paceFrame(double frameStart, float interval) {
-  const double leftMs = (interval - (secondsNow() - frameStart)) * 1000.0;
-  if (leftMs >= 1.0) SDL_Delay(static_cast<Uint32>(leftMs));
+// The longest the idle loop sleeps at once: work posted from other threads
+// does not wake the window's event wait.
+constexpr double kLongestWait = 0.05;
+
+// Keeps drawn frames at the display's rate. Where showing a frame waits for
+// the display this only stops a display that does not really wait from
+// running away; elsewhere it sleeps to the next frame's time, whole
+// nanoseconds rather than truncated milliseconds, and on a schedule, so
+// rounding does not pile up.
+class FramePacer {
+ public:
+  explicit FramePacer(const Backend& backend) {
+    const double interval = backend.displayInterval();
+    interval_ = backend.syncsToDisplay() ? interval * kSyncedShare : interval;
+  }
+  void afterFrame(double frameStart) {
+    if (interval_ <= 0) return;
+    // Behind by a frame or more (a slow frame, a sleep): start afresh.
+    next_ = frameStart - next_ < interval_ ? next_ + interval_ : frameStart + interval_;
+    const double left = next_ - secondsNow();
+    if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+  }
+
+ private:
+  static constexpr double kSyncedShare = 0.9;
+  double interval_ = 0;
+  double next_ = 0;
+};
+
+bool saveScreenshot(Director& director, long framesDrawn, const std::string& path) {
+  Backend* backend = director.backend();
+  // What the last frame showed, drawn once more for a backend that does not
+  // keep its frames; nothing has stepped since.
+  if (framesDrawn > 0 && backend->keepNextFrame()) director.redrawFrame();
+  return backend->saveScreenshot(path);
 }
 
 // A drag sends a stream of sizes: the game is laid out anew once the window
@@ -102,22 +135,23 @@ int Application::run(const AppOptions& options) {
     return 1;
   }
 
-  long frames = 0;
-  FrameClock clock;
+  FrameLoop loop(director, realTime, options.frames);
+  FramePacer pacer(*director.backend());
   WindowWatch window(director.backend()->windowState());
-  while (!director.ending() && (options.frames < 0 || frames < options.frames)) {
+  for (;;) {
     const double start = secondsNow();
-    if (!director.backend()->pumpEvents(director)) break;
-    if (realTime && window.settled(director.backend()->windowState(), start) &&
-        !followWindow(window.state()))
+    if (!loop.turn(start)) break;
+    if (!realTime) continue;
+    if (window.settled(director.backend()->windowState(), start) && !followWindow(window.state()))
       break;
-    director.stepFrame(realTime ? clock.next(start, director.frameInterval()) : director.frameInterval());
-    ++frames;
-    if (realTime) paceFrame(start, director.frameInterval());
+    if (loop.drewFrame())
+      pacer.afterFrame(start);
+    else
+      director.backend()->waitForEvents(std::min(loop.idleSeconds(), kLongestWait));
   }
 
   int status = 0;
-  if (!options.screenshot.empty() && !director.backend()->saveScreenshot(options.screenshot)) {
+  if (!options.screenshot.empty() && !saveScreenshot(director, loop.frames(), options.screenshot)) {
     std::fprintf(stderr, "%scannot write the screenshot '%s'\n", prefix(options).c_str(),
                  options.screenshot.c_str());
     status = 1;

@@ -1,5 +1,8 @@
 #include "engine/core/Director.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/Application.h"
 #include "engine/render/Backend.h"
 #include "engine/render/Canvas.h"
@@ -15,15 +18,6 @@ namespace {
 
 constexpr Size kDefaultWindow{800, 480};
 constexpr float kDefaultFrameInterval = 1.0f / 60.0f;
-constexpr size_t kLookAhead = 4;
-// How many nodes ahead the step walk asks for a node, its lists, its first
-// action, that action's part and the part's own part.
-constexpr size_t kAheadNode = 20;
-constexpr size_t kAheadLists = 14;
-constexpr size_t kAheadAction = 9;
-constexpr size_t kAheadPart = 5;
-constexpr size_t kAheadInner = 2;
-
 // Pre-order walk in drawing order, retaining every node it collects.
 template <class Pred>
 void collectRetained(Node* node, Pred wanted, std::vector<Node*>& out) {
@@ -31,24 +25,23 @@ void collectRetained(Node* node, Pred wanted, std::vector<Node*>& out) {
     node->retain();
     out.push_back(node);
   }
-  const std::vector<Node*>& children = node->children();
-  for (size_t i = 0; i < kLookAhead && i < children.size(); ++i) Node::prefetch(children[i]);
-  for (size_t i = 0; i < children.size(); ++i) {
-    if (i + kLookAhead < children.size()) Node::prefetch(children[i + kLookAhead]);
-    collectRetained(children[i], wanted, out);
-  }
+  for (Node* child : node->children()) collectRetained(child, wanted, out);
 }
 
-// The same walk for the nodes a frame steps, without holding them: the list
-// is thrown away whenever the tree changes.
-void collectPlain(Node* node, std::vector<Node*>& out) {
-  if (node->running() && !node->paused()) out.push_back(node);
-  const std::vector<Node*>& children = node->children();
-  for (size_t i = 0; i < kLookAhead && i < children.size(); ++i) Node::prefetch(children[i]);
-  for (size_t i = 0; i < children.size(); ++i) {
-    if (i + kLookAhead < children.size()) Node::prefetch(children[i + kLookAhead]);
-    collectPlain(children[i], out);
+// The soonest time, over the subtree's stepping nodes, until one has work.
+double secondsUntilBusy(Node* node) {
+  double soonest = std::numeric_limits<double>::infinity();
+  if (node->running() && !node->paused()) soonest = node->secondsUntilBusy();
+  for (Node* child : node->children()) {
+    if (soonest <= 0) break;
+    soonest = std::min(soonest, secondsUntilBusy(child));
   }
+  return soonest;
+}
+
+void gatherIdleTime(Node* node, float seconds) {
+  if (node->running() && !node->paused()) node->gatherIdleTime(seconds);
+  for (Node* child : node->children()) gatherIdleTime(child, seconds);
 }
 
 void releaseAll(std::vector<Node*>& nodes) {
@@ -70,6 +63,7 @@ void Director::setBackend(std::unique_ptr<Backend> backend) {
   ReleasePool::get().drain();
   canvas_.reset();
   backend_ = std::move(backend);
+  redraw_ = true;
   if (backend_) canvas_ = std::make_unique<Canvas>(backend_.get());
 }
 
@@ -83,6 +77,7 @@ void Director::runScene(Scene* scene) {
   }
   running_ = scene;
   running_->enterTree();
+  redraw_ = true;
 }
 
 void Director::replaceScene(Scene* scene) {
@@ -181,32 +176,25 @@ void Director::deliverKey(Node* root, int code) {
 
 void Director::stepNodes(float dt) {
   if (!running_) return;
-  std::vector<Node*>& nodes = stepList_;
-  if (!stepListValid_ || stepRoot_ != running_.get() || stepListAt_ != Node::treeChanges()) {
-    nodes.clear();
-    collectPlain(running_.get(), nodes);
-    stepRoot_ = running_.get();
-    stepListAt_ = Node::treeChanges();
-    stepListValid_ = true;
-  }
-  // A node that leaves during a callback lives on in the release pool until
-  // the frame ends; one that dies outright takes itself out of the list.
-  Node::StepGuard guard(nodes);
-  const size_t count = nodes.size();
-  for (size_t i = 0; i < count; ++i) {
-    // Ask for a node some turns ahead, and for its timers and actions once
-    // it is near: a big tree does not fit the cache.
-    // Each hop reads what the one before asked for; a few nodes apart, so
-    // that it has arrived.
-    if (i + kAheadNode < count && nodes[i + kAheadNode]) Node::prefetch(nodes[i + kAheadNode]);
-    if (i + kAheadLists < count && nodes[i + kAheadLists]) nodes[i + kAheadLists]->prefetchLists();
-    if (i + kAheadAction < count && nodes[i + kAheadAction]) nodes[i + kAheadAction]->prefetchFirstAction();
-    if (i + kAheadPart < count && nodes[i + kAheadPart]) nodes[i + kAheadPart]->prefetchFirstActionPart(0);
-    if (i + kAheadInner < count && nodes[i + kAheadInner]) nodes[i + kAheadInner]->prefetchFirstActionPart(1);
-    Node* n = nodes[i];
-    if (n && n->running() && !n->paused()) n->stepTimersAndActions(dt);
-  }
-  if (guard.lostAny()) stepListValid_ = false;
+  // Held for the frame: a callback may remove or end any of them. The list's
+  // room is kept from frame to frame.
+  std::vector<Node*> nodes = std::move(stepping_);
+  collectRetained(running_.get(), [](Node* n) { return n->running() && !n->paused(); }, nodes);
+  for (Node* n : nodes)
+    if (n->running() && !n->paused()) n->stepTimersAndActions(dt);
+  releaseAll(nodes);
+  stepping_ = std::move(nodes);
+}
+
+void Director::passIdleTime(double seconds) {
+  if (paused_ || !running_ || !(seconds > 0)) return;
+  gatherIdleTime(running_.get(), static_cast<float>(seconds));
+}
+
+double Director::secondsUntilFrameWanted() const {
+  if (redraw_ || pending_ || !input_.empty() || MainThreadQueue::get().pending() > 0) return 0;
+  if (paused_ || !running_) return std::numeric_limits<double>::infinity();
+  return secondsUntilBusy(running_.get());
 }
 
 void Director::drawFrame() {
@@ -216,13 +204,11 @@ void Director::drawFrame() {
   if (running_) running_->visit(*canvas_, Affine::identity(), 255);
   canvas_->flush();
   backend_->endFrame();
+  redraw_ = false;
 }
 
 void Director::shutdown() {
   pending_.reset();
-  stepList_.clear();
-  stepListValid_ = false;
-  stepRoot_ = nullptr;
   if (running_) {
     RefPtr<Scene> old = std::move(running_);
     old->exitTree();
@@ -242,15 +228,14 @@ void Director::shutdown() {
   ending_ = false;
   time_ = 0;
   frames_ = 0;
+  redraw_ = true;
   frameInterval_ = kDefaultFrameInterval;
   clear_ = Color4{0, 0, 0, 255};
 }
 
 void Director::dropScene() {
   pending_.reset();
-  stepList_.clear();
-  stepListValid_ = false;
-  stepRoot_ = nullptr;
+  redraw_ = true;
   if (running_) {
     RefPtr<Scene> old = std::move(running_);
     old->exitTree();

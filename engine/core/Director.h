@@ -52,6 +52,26 @@ class Director : public InputSink {
   double time() const { return time_; }        // sum of dt stepped
   unsigned long frames() const { return frames_; }
 
+  // Whether a frame now would change what the player sees: a scene to
+  // switch to, input or posted work waiting, a redraw asked for, or (not
+  // paused) a running node with an action or a timer that is due. Nothing
+  // else changes the picture, so a window that wants no frame may sleep.
+  bool frameWanted() const { return secondsUntilFrameWanted() <= 0; }
+  // 0 when a frame is wanted now, else the time until the soonest timer is
+  // due (infinity when none is scheduled): how long the loop may wait for
+  // events.
+  double secondsUntilFrameWanted() const;
+  // The picture must be drawn again though nothing changed (the window was
+  // uncovered, resized, a new backend).
+  void requestRedraw() { redraw_ = true; }
+  // The loop slept this long without frames: running timers gather it, so
+  // one that fell due meanwhile fires on the next frame. Nothing else moves
+  // while the loop sleeps. No effect while paused.
+  void passIdleTime(double seconds);
+  // Draws the running scene again as it stands, without stepping (for a
+  // screenshot of what the last frame showed).
+  void redrawFrame() { drawFrame(); }
+
   // Input: queued here (from the backend or a test), delivered next frame.
   void push(InputEvent e) override;
   void touchBegan(Vec2 p) { push({InputEvent::Kind::TouchBegan, p, 0, {}}); }
@@ -97,12 +117,8 @@ class Director : public InputSink {
   class TextField* textTarget_ = nullptr;
   Application* app_ = nullptr;
   Color4 clear_{0, 0, 0, 255};
-  // The running nodes to step, in drawing order, kept while the tree stands
-  // still (Node::treeChanges) so a steady frame does not walk it to find them.
-  std::vector<Node*> stepList_;
-  const Node* stepRoot_ = nullptr;
-  unsigned stepListAt_ = 0;
-  bool stepListValid_ = false;
+  bool redraw_ = true;
+  std::vector<Node*> stepping_;  // room for the nodes a frame steps
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@ namespace engine {
 
 class Texture;
 struct Vertex;
+struct SpriteQuad;
 class InputSink;
 
 // What the player did with a real window, kept for the next start.
@@ -40,15 +41,36 @@ class Backend {
   // Vertices in window pixels, y up; the backend flips to its own space.
   virtual void drawGeometry(Texture* texture, const Vertex* vertices, int vertexCount,
                             const int* indices, int indexCount) = 0;
+  // Sprites of one texture, in drawing order; false when the backend only
+  // draws triangles (the canvas then sends the same sprites as quads).
+  virtual bool drawSprites(Texture* texture, const SpriteQuad* sprites, int count) {
+    (void)texture, (void)sprites, (void)count;
+    return false;
+  }
   // Null clears the clip.
   virtual void setClip(const Rect* windowRect) = 0;
   virtual void endFrame() = 0;
 
   // Pixels of the last finished frame as a PNG; false where there are none.
+  // A window shows its frames without keeping them: it saves the frame
+  // drawn after keepNextFrame.
   virtual bool saveScreenshot(const std::string& path) = 0;
+  // The next frame's pixels are read back before it is shown. True when the
+  // backend needs that frame drawn (a window); the others keep every frame.
+  virtual bool keepNextFrame() { return false; }
   // Reads window events into the director's input queue; false once the user
   // asked to quit. Headless backends have no events.
   virtual bool pumpEvents(InputSink& sink) { return true; }
+  // True once after the shown picture was lost or spoilt (the window was
+  // uncovered, shown again or resized): it must be drawn again.
+  virtual bool takePictureLost() { return false; }
+  // Sleeps until an event arrives or `seconds` pass (a window with nothing
+  // to draw). Headless backends return at once.
+  virtual void waitForEvents(double seconds) { (void)seconds; }
+  // Seconds between the display's refreshes, 0 when there is no display.
+  virtual double displayInterval() const { return 0; }
+  // Whether showing a frame waits for the display's refresh.
+  virtual bool syncsToDisplay() const { return false; }
 
   // The window as it stands; headless backends are always their pixel size.
   virtual WindowState windowState() const { return {pixelSize(), false, false}; }

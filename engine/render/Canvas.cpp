@@ -21,13 +21,14 @@ bool Canvas::clippedAway() const {
 }
 
 void Canvas::switchTexture(Texture* texture) {
-  if (texture != batchTexture_ && !vertices_.empty()) flush();
+  if (texture != batchTexture_ && (!vertices_.empty() || !sprites_.empty())) flush();
   batchTexture_ = texture;
 }
 
 void Canvas::drawQuad(Texture* texture, const Vertex corners[4]) {
   if (clippedAway()) return;
   switchTexture(texture);
+  if (!sprites_.empty()) flushSprites();
   int base = static_cast<int>(vertices_.size());
   vertices_.insert(vertices_.end(), corners, corners + 4);
   for (int i : kQuadIndices) indices_.push_back(base + i);
@@ -37,9 +38,35 @@ void Canvas::drawTriangles(Texture* texture, const Vertex* vertices, int count) 
   if (count < 3 || clippedAway()) return;
   count -= count % 3;
   switchTexture(texture);
+  if (!sprites_.empty()) flushSprites();
   int base = static_cast<int>(vertices_.size());
   vertices_.insert(vertices_.end(), vertices, vertices + count);
   for (int i = 0; i < count; ++i) indices_.push_back(base + i);
+}
+
+void Canvas::drawSprite(Texture* texture, const SpriteQuad& quad) {
+  if (clippedAway()) return;
+  switchTexture(texture);
+  if (!vertices_.empty()) flush();
+  sprites_.push_back(quad);
+}
+
+void Canvas::flushSprites() {
+  if (sprites_.empty()) return;
+  const int count = static_cast<int>(sprites_.size());
+  if (!backend_ || !backend_->drawSprites(batchTexture_, sprites_.data(), count)) {
+    // As quads, like any other.
+    for (const SpriteQuad& q : sprites_) {
+      const int base = static_cast<int>(vertices_.size());
+      vertices_.insert(vertices_.end(), q.corners, q.corners + 4);
+      for (int i : kQuadIndices) indices_.push_back(base + i);
+    }
+    sprites_.clear();
+    flush();
+    return;
+  }
+  ++batches_;
+  sprites_.clear();
 }
 
 void Canvas::pushClip(const Rect& windowRect) {
@@ -58,6 +85,10 @@ void Canvas::popClip() {
 }
 
 void Canvas::flush() {
+  if (!sprites_.empty()) {
+    flushSprites();
+    return;
+  }
   if (vertices_.empty()) return;
   if (backend_) {
     backend_->drawGeometry(batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),

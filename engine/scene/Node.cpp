@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 #include "engine/action/Action.h"
@@ -48,14 +49,6 @@ void Node::setName(std::string n) {
 }
 
 Node::~Node() {
-  treeChanged();
-  if (steppedList_) {
-    for (Node*& n : *steppedList_)
-      if (n == this) {
-        n = nullptr;
-        lost_ = true;
-      }
-  }
   for (Node* c : children_) {
     c->parent_ = nullptr;
     c->release();
@@ -72,6 +65,9 @@ Node::~Node() {
 Affine Node::localTransform() const {
   Vec2 anchorPx{anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
   Vec2 at = ignoreAnchor_ ? position_ + anchorPx : position_;
+  // Most nodes do not turn: the product of moving, scaling and moving back
+  // by the anchor, written out (the same sums the products make).
+  if (rotation_ == 0) return {scaleX_, 0, 0, scaleY_, scaleX_ * -anchorPx.x + at.x, scaleY_ * -anchorPx.y + at.y};
   Affine m = Affine::translation(at.x, at.y);
   if (rotation_ != 0) m = m * Affine::rotation(rotation_);
   if (scaleX_ != 1 || scaleY_ != 1) m = m * Affine::scaling(scaleX_, scaleY_);
@@ -107,7 +103,6 @@ uint8_t Node::displayedOpacity() const {
 void Node::setZ(int z) {
   if (z == z_) return;
   z_ = z;
-  treeChanged();
   if (parent_) {
     // Goes after its new equals, as if it had just arrived.
     arrival_ = parent_->nextArrival_++;
@@ -139,7 +134,6 @@ void Node::add(Node* child, int z) {
 void Node::add(Node* child, int z, int tag) {
   if (!child || child == this || child->parent_) return;
   child->retain();
-  treeChanged();
   child->parent_ = this;
   child->z_ = z;
   child->tag_ = tag;
@@ -161,7 +155,6 @@ void Node::detachChild(Node* child, bool cleanup) {
   it = std::find(children_.begin(), children_.end(), child);
   if (it == children_.end()) return;
   children_.erase(it);
-  treeChanged();
   child->parent_ = nullptr;
   // The parent's reference goes to the release pool, so a node removed from
   // inside its own callback lives until the frame ends.
@@ -241,7 +234,6 @@ class ChildSnapshot {
 
 void Node::onEnter() {
   running_ = true;
-  treeChanged();
   sortChildren();
   if (children_.empty()) return;  // most nodes are leaves
   ChildSnapshot snap(children_);
@@ -353,7 +345,7 @@ void Node::unscheduleAll() {
     for (Timer& t : timers_) t.dead = true;
     return;
   }
-  std::vector<Timer, ArenaAllocator<Timer>> gone;
+  std::vector<Timer> gone;
   gone.swap(timers_);
 }
 
@@ -426,18 +418,28 @@ Action* Node::actionByTag(int tag) const {
   return nullptr;
 }
 
-void Node::prefetchFirstActionPart(int depth) const {
-  if (!actions_.empty() && actions_.front()) actions_.front()->prefetchPart(depth);
+float Node::secondsUntilBusy() const {
+  for (const Action* a : actions_)
+    if (a) return 0;
+  float soonest = std::numeric_limits<float>::infinity();
+  for (const Timer& t : timers_) {
+    if (t.dead) continue;
+    soonest = std::min(soonest, std::max(0.0f, t.interval - t.elapsed));
+  }
+  return soonest;
+}
+
+void Node::gatherIdleTime(float seconds) {
+  for (Timer& t : timers_)
+    if (!t.dead) t.elapsed = std::min(t.elapsed + seconds, std::max(t.elapsed, t.interval));
 }
 
 void Node::pause() {
   paused_ = true;
-  treeChanged();
 }
 
 void Node::resume() {
   paused_ = false;
-  treeChanged();
 }
 
 void Node::stepTimersAndActions(float dt) {
@@ -475,7 +477,7 @@ void Node::stepTimersAndActions(float dt) {
 
   steppingNodes().pop_back();
   if (!isStepping(this)) {
-    std::vector<Timer, ArenaAllocator<Timer>> gone;
+    std::vector<Timer> gone;
     for (size_t i = 0; i < timers_.size();) {
       if (timers_[i].dead) {
         gone.push_back(std::move(timers_[i]));
@@ -506,18 +508,13 @@ void Node::visit(Canvas& canvas, const Affine& parentWorld, uint8_t parentOpacit
   const Affine world = parentWorld * localTransform();
   const uint8_t shown = mulOpacity(opacity_, parentOpacity);
   const uint8_t passed = cascadeOpacity_ ? shown : 255;
-  // Each child asks for the next one's memory before its own walk.
   const size_t n = children_.size();
   size_t i = 0;
   for (; i < n && children_[i]->z_ < 0; ++i) {
-    if (i + 2 < n) prefetch(children_[i + 2]);
     children_[i]->visit(canvas, world, passed);
   }
-  if (n > 0) prefetch(children_[0]);
-  if (n > 1) prefetch(children_[1]);
   draw(canvas, world, shown);
   for (; i < n; ++i) {
-    if (i + 2 < n) prefetch(children_[i + 2]);
     children_[i]->visit(canvas, world, passed);
   }
 }

@@ -172,50 +172,18 @@ class Node : public Ref {
     uint32_t key = 0;  // the name's number, see timerKey
     bool dead = false;
   };
-  // Asks the memory for what the frame's walks read of `n` first.
-  static void prefetch(const Node* n) {
-    const char* at = reinterpret_cast<const char*>(n);
-    __builtin_prefetch(at);
-    __builtin_prefetch(at + 64);
-    __builtin_prefetch(at + 128);
-  }
-  // The same for the node's lists of timers and actions (once the node is
-  // near), then for its first action (once the list is near).
-  void prefetchLists() const {
-    if (!timers_.empty()) __builtin_prefetch(timers_.data());
-    if (actions_.empty()) return;
-    if (actions_.inlineFirst())
-      __builtin_prefetch(actions_.front());  // already here: one hop saved
-    else
-      __builtin_prefetch(actions_.data());
-  }
-  void prefetchFirstAction() const {
-    if (!actions_.empty()) __builtin_prefetch(actions_.front());
-  }
-  // Then the first action's parts, `depth` levels down (once it is near).
-  void prefetchFirstActionPart(int depth) const;
+  // Seconds until this node's timers or actions next have work: 0 with an
+  // action or an every-frame timer, infinity with neither. Lets the loop
+  // sleep while nothing is due.
+  float secondsUntilBusy() const;
+  // Time that passed while the loop slept: the timers gather it (none fires
+  // here; one that fell due fires on the next step).
+  void gatherIdleTime(float seconds);
   // Advances this node's own timers and actions by dt (not the subtree).
   void stepTimersAndActions(float dt);
   // Marks the subtree as entering / leaving the running scene.
   void enterTree();
   void exitTree();
-  // Counts every change that can alter which nodes a frame steps, or in what
-  // order: adding, removing, reordering, entering, leaving, pausing, dying.
-  // While it stands still the director's list of nodes to step holds.
-  static unsigned treeChanges() { return treeChanges_; }
-  // While the director steps an unheld list of nodes, a node that dies
-  // (its last holder let go mid-frame) blanks its entry in it.
-  class StepGuard {
-   public:
-    explicit StepGuard(std::vector<Node*>& list) : saved_(steppedList_) { steppedList_ = &list; lost_ = false; }
-    ~StepGuard() { steppedList_ = saved_; }
-    StepGuard(const StepGuard&) = delete;
-    StepGuard& operator=(const StepGuard&) = delete;
-    bool lostAny() const { return lost_; }
-
-   private:
-    std::vector<Node*>* saved_;
-  };
 
  protected:
   Node();
@@ -228,19 +196,11 @@ class Node : public Ref {
   static uint32_t timerKey(const std::string& name, bool add);
   void sortChildren();
   void detachChild(Node* child, bool cleanup);
-  static void treeChanged() { ++treeChanges_; }
-  static inline unsigned treeChanges_ = 0;
-  static inline std::vector<Node*>* steppedList_ = nullptr;
-  static inline bool lost_ = false;
 
-  // Laid out by use: the frame's two walks (stepping, drawing) read the
-  // first three cache lines of a node and nothing after them, and big
-  // scenes are bound by memory. The z sits in the room the base leaves.
   int z_ = 0;
   std::vector<Node*> children_;
   Vec2 position_;
   float scaleX_ = 1, scaleY_ = 1;
-  // -- second line
   float rotation_ = 0;
   bool visible_ = true;
   bool running_ = false;
@@ -252,10 +212,9 @@ class Node : public Ref {
   Color3 color_;
   Vec2 anchor_;
   Size contentSize_;
-  std::vector<Timer, ArenaAllocator<Timer>> timers_;
+  std::vector<Timer> timers_;
   int tag_ = kNoTag;
   unsigned arrival_ = 0;
-  // -- third line
   ActionList actions_;
   Node* parent_ = nullptr;
   unsigned nextArrival_ = 0;

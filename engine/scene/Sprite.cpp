@@ -1,10 +1,75 @@
 #include "engine/scene/Sprite.h"
 
+#include <cmath>
+
 #include "engine/render/Canvas.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
+
+namespace {
+
+// A direction on screen (y down) along one axis: -1, 0 or 1 each.
+struct Dir {
+  int x = 0;
+  int y = 0;
+  bool operator==(const Dir&) const = default;
+};
+
+int sign(float v) { return (v > 0) - (v < 0); }
+
+// Where the edge from one window point to another (y up) points on screen;
+// {0,0} when it does not run along an axis.
+Dir onScreen(Vec2 from, Vec2 to) {
+  const float x = to.x - from.x, y = to.y - from.y;
+  if ((x == 0) == (y == 0)) return {};
+  return {sign(x), -sign(y)};
+}
+
+Dir turnClockwise(Dir d, int quarterTurns) {
+  for (int i = 0; i < quarterTurns; ++i) d = {-d.y, d.x};  // y down: right becomes down
+  return d;
+}
+
+// Fills in the rectangle of a sprite that lies upright on screen (its edges
+// exactly along the axes, as placed in window pixels): the screen directions
+// in which the image's right (u) and down (v) run, as one of four turns with
+// or without a mirror, and the texels it shows.
+void readUpright(bool rotatedFrame, const Rect& region, SpriteQuad& quad) {
+  const Vertex* q = quad.corners;
+  // The frame's x axis (bottom edge) and its y axis (left edge) on screen.
+  // Unrotated, the image's right runs along x and its down against y; a
+  // rotated frame lies turned a quarter clockwise in the sheet, so there its
+  // right runs along y and its down along x.
+  const Dir alongX = onScreen(q[0].pos, q[1].pos);
+  const Dir alongY = onScreen(q[0].pos, q[2].pos);
+  if (alongX == Dir{} || alongY == Dir{} || (alongX.x != 0) == (alongY.x != 0)) return;
+  // A rectangle: the top edge repeats the bottom one exactly.
+  if (q[3].pos.x - q[2].pos.x != q[1].pos.x - q[0].pos.x || q[3].pos.y - q[2].pos.y != q[1].pos.y - q[0].pos.y)
+    return;
+  const Dir u = rotatedFrame ? alongY : alongX;
+  const Dir v = rotatedFrame ? alongX : Dir{-alongY.x, -alongY.y};
+  for (int turns = 0; turns < 4; ++turns) {
+    for (bool mirror : {false, true}) {
+      if (turnClockwise({mirror ? -1 : 1, 0}, turns) == u && turnClockwise({0, 1}, turns) == v) {
+        // The texels of the frame's region (turned in the sheet: h wide, w tall).
+        quad.sourceX = static_cast<int>(std::lround(region.origin.x));
+        quad.sourceY = static_cast<int>(std::lround(region.origin.y));
+        const float right = region.origin.x + (rotatedFrame ? region.size.height : region.size.width);
+        const float bottom = region.origin.y + (rotatedFrame ? region.size.width : region.size.height);
+        quad.sourceWidth = static_cast<int>(std::lround(right)) - quad.sourceX;
+        quad.sourceHeight = static_cast<int>(std::lround(bottom)) - quad.sourceY;
+        quad.quarterTurns = turns;
+        quad.mirrored = mirror;
+        quad.upright = quad.sourceWidth > 0 && quad.sourceHeight > 0;
+        return;
+      }
+    }
+  }
+}
+
+}  // namespace
 
 Sprite::Sprite() { setAnchor({0.5f, 0.5f}); }
 
@@ -82,9 +147,10 @@ void Sprite::draw(Canvas& canvas, const Affine& world, uint8_t opacity) {
   Color3 c = color();
   Color4 tint{c.r, c.g, c.b, opacity};
   const Vec2 corners[4] = {{x0, y0}, {x0 + w, y0}, {x0, y0 + h}, {x0 + w, y0 + h}};
-  Vertex q[4];
-  for (int i = 0; i < 4; ++i) q[i] = {world.apply(corners[i]), tint, uv[i]};
-  canvas.drawQuad(tex, q);
+  SpriteQuad quad;
+  for (int i = 0; i < 4; ++i) quad.corners[i] = {world.apply(corners[i]), tint, uv[i]};
+  if (w > 0 && h > 0) readUpright(frame_->rotated(), r, quad);
+  canvas.drawSprite(tex, quad);
 }
 
 }  // namespace engine

@@ -154,7 +154,6 @@ AEAnime::~AEAnime() { clear(); }
 void AEAnime::clear() {
   for (AEElement* element : elements_) delete element;
   elements_.clear();
-  partCountHint_ = 0;
   countFrame_ = 0;
 }
 
@@ -252,24 +251,6 @@ void AEAnime::addAEElement(AEElement* element, int zOrder) {
   if (!element) return;
   element->zOrder(zOrder);
   elements_.push_back(element);
-  partCountHint_ = 0;
-}
-
-namespace {
-
-size_t countParts(const std::vector<AEElement*>& elements) {
-  size_t n = elements.size();
-  for (const AEElement* element : elements) {
-    if (element->elements()) n += countParts(*element->elements());
-  }
-  return n;
-}
-
-}  // namespace
-
-size_t AEAnime::partCountHint() const {
-  if (partCountHint_ == 0) partCountHint_ = countParts(elements_);
-  return partCountHint_;
 }
 
 }  // namespace quorvane

@@ -53,17 +53,6 @@ class AEElement {
   // stored frame so that playback can index frames directly.
   void addAEFrame(int frameNumber, AEFrame* frame);
 
-  // The part's image frame as last looked up, and in which lookup batch
-  // (SpriteAEElement's FrameLookupBatch); batch 0 means none.
-  struct FoundFrame {
-    unsigned batch = 0;
-    engine::SpriteFrame* frame = nullptr;
-  };
-  FoundFrame& foundFrame() const { return shared_ ? *shared_ : found_; }
-  // Parts of one name can share one record (the animation cache does so):
-  // a batch then looks the name up once. Null goes back to the own record.
-  void shareFoundFrame(FoundFrame* shared) { shared_ = shared; }
-
  private:
   explicit AEElement(std::string imgName) : imgName_(std::move(imgName)) {}
 
@@ -72,8 +61,6 @@ class AEElement {
   std::vector<AEFrame*> frames_;
   int zOrder_ = 0;
   bool framesUpdate_ = false;
-  mutable FoundFrame found_;
-  FoundFrame* shared_ = nullptr;  // the cache's, outliving the document
 };
 
 class AEAnime {
@@ -107,11 +94,6 @@ class AEAnime {
   // Takes ownership of a top-level part.
   void addAEElement(AEElement* element, int zOrder);
 
-  // How many parts the document holds, at every depth, as first counted: a
-  // size hint for the sprites that play it (parts added to a nested part
-  // later are not seen).
-  size_t partCountHint() const;
-
  private:
   bool parse(const std::string& text);
   void clear();
@@ -122,7 +104,6 @@ class AEAnime {
   float duration_ = 1.0f;
   SizeF size_;
   std::vector<AEElement*> elements_;
-  mutable size_t partCountHint_ = 0;  // 0 until counted
 };
 
 }  // namespace quorvane

@@ -27,9 +27,8 @@ bool SpriteAE::initAE(AEAnime* anime, float duration) {
   anime_ = anime;
   setContentSize(anime->size());
   elementSprites_ = engine::RefArray::create();
-  parts_.reserve(anime->partCountHint());
   for (AEElement* element : anime->elements()) {
-    SpriteAEElement* part = SpriteAEElement::createListed(element, &parts_, -1);
+    SpriteAEElement* part = SpriteAEElement::createAE(element);
     if (!part) return false;
     elementSprites_->add(part);
     add(part, element->zOrder());
@@ -39,7 +38,6 @@ bool SpriteAE::initAE(AEAnime* anime, float duration) {
       part->updateFrames();
     }
   }
-  factorsSeen_ = SpriteAEElement::factorChanges();
   setDuration(duration);
   setFrame(0);
   schedule(kTickKey, [this](float dt) { tick(dt); }, kTickInterval);
@@ -73,19 +71,7 @@ void SpriteAE::setDuration(float duration) {
 
 bool SpriteAE::setFrame(int n) {
   if (!anime_ || !elementSprites_ || n < 0 || n > anime_->countFrame()) return false;
-  // The same as applyFrame on each top-level part, from the flat list: a
-  // child takes the frame number its parent passed on.
-  if (factorsSeen_ != SpriteAEElement::factorChanges()) {
-    for (SpriteAEElement::Listed& part : parts_) part.factor = part.sprite->opacityParent();
-    factorsSeen_ = SpriteAEElement::factorChanges();
-  }
-  for (SpriteAEElement::Listed& part : parts_) {
-    int shown = part.parent < 0 ? n : parts_[static_cast<size_t>(part.parent)].shown;
-    const int count = static_cast<int>(part.frames->size());
-    if (shown < 0 || shown >= count) shown = 0;
-    if (count > 0) part.sprite->showKeyFrame(*(*part.frames)[static_cast<size_t>(shown)], part.factor);
-    part.shown = shown;
-  }
+  for (engine::Ref* part : *elementSprites_) static_cast<SpriteAEElement*>(part)->applyFrame(n);
   return true;
 }
 

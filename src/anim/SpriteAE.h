@@ -78,10 +78,6 @@ class SpriteAE : public engine::Sprite {
   int loopCount_ = 0;
   int total_ = 0;
   engine::RefPtr<engine::RefArray> elementSprites_;
-  // Every part, flat, each after the part it hangs from; the arrays above
-  // keep them alive and are not changed once built.
-  std::vector<SpriteAEElement::Listed> parts_;
-  unsigned factorsSeen_ = 0;  // SpriteAEElement::factorChanges() as of the list's factors
   std::optional<Listener> listener_;  // held in place: no allocation per sprite
 };
 

@@ -8,57 +8,28 @@ namespace quorvane {
 
 namespace {
 
-unsigned gOpenBatch = 0;
-unsigned gLastBatch = 0;
-int gBatchDepth = 0;
-
 engine::SpriteFrame* partFrame(const AEElement& element) {
-  AEElement::FoundFrame& found = element.foundFrame();
-  if (gOpenBatch != 0 && found.batch == gOpenBatch) return found.frame;
-  engine::SpriteFrame* frame = engine::SpriteFrameCache::get().find(element.imgName());
-  found = {gOpenBatch, frame};
-  return frame;
+  return engine::SpriteFrameCache::get().find(element.imgName());
 }
 
 }  // namespace
-
-FrameLookupBatch::FrameLookupBatch() {
-  if (gBatchDepth++ > 0) return;
-  gOpenBatch = ++gLastBatch;
-  if (gOpenBatch == 0) gOpenBatch = ++gLastBatch;  // 0 means no batch
-}
-
-FrameLookupBatch::~FrameLookupBatch() {
-  if (--gBatchDepth == 0) gOpenBatch = 0;
-}
-
-unsigned FrameLookupBatch::current() { return gOpenBatch; }
 
 SpriteAEElement* SpriteAEElement::createAE(AEElement* element) {
   return engine::makeNode<SpriteAEElement>(&SpriteAEElement::initAE, element);
 }
 
-SpriteAEElement* SpriteAEElement::createListed(AEElement* element, std::vector<Listed>* list, int parent) {
-  return engine::makeNode<SpriteAEElement>(&SpriteAEElement::initListed, element, list, parent);
-}
-
 SpriteAEElement::~SpriteAEElement() = default;
 
-bool SpriteAEElement::initAE(AEElement* element) { return initListed(element, nullptr, -1); }
-
-bool SpriteAEElement::initListed(AEElement* element, std::vector<Listed>* list, int parent) {
+bool SpriteAEElement::initAE(AEElement* element) {
   if (!element || !init()) return false;
   engine::SpriteFrame* frame = partFrame(*element);
   if (!frame || !initWithFrame(frame)) return false;
   frames_ = element->frames();
-  const int self = list ? static_cast<int>(list->size()) : -1;
-  static const std::vector<AEFrame*> kNoFrames;
-  if (list) list->push_back({this, frames_ ? frames_ : &kNoFrames, opacityParent_, parent, 0});
   const std::vector<AEElement*>* children = element->elements();
   if (!children || children->empty()) return true;
   childSprites_ = engine::RefArray::create();
   for (size_t i = children->size(); i-- > 0;) {
-    SpriteAEElement* child = createListed((*children)[i], list, self);
+    SpriteAEElement* child = createAE((*children)[i]);
     if (!child) return false;
     childSprites_->add(child);
   }
@@ -128,7 +99,6 @@ void SpriteAEElement::updateFrames() {
 }
 
 void SpriteAEElement::opacityParent(float factor) {
-  ++factorChanges_;
   opacityParent_ = factor;
   for (size_t i = 0; i < childPartCount(); ++i) childAt(i)->opacityParent(factor);
 }

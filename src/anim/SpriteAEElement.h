@@ -8,20 +8,6 @@
 
 namespace quorvane {
 
-// While one is open, each part of a document looks its image frame up in the
-// sprite-frame cache once, however many sprites are built from it. Open one
-// only around work that leaves that cache alone, such as building a level's
-// actors once their sheet is added. Batches nest; the outermost one counts.
-class FrameLookupBatch {
- public:
-  FrameLookupBatch();
-  ~FrameLookupBatch();
-  FrameLookupBatch(const FrameLookupBatch&) = delete;
-  FrameLookupBatch& operator=(const FrameLookupBatch&) = delete;
-  // The open batch, or 0.
-  static unsigned current();
-};
-
 // The sprite of one image part, with the sprites of its child parts nested
 // inside it. It reads its key frames from the shared document.
 // Final: nothing derives from it, so a frame sets its transform without
@@ -54,24 +40,6 @@ class SpriteAEElement final : public engine::Sprite {
   // whether the part has frame n.
   bool applyOwnFrame(int& n);
 
-  // A part in a flat list of an animation's parts, with what a frame reads
-  // of it: its key frames, its opacity factor as of the factor count
-  // `SpriteAE` last saw, its parent's index in the list (-1 at the top) and
-  // the frame number it last took.
-  struct Listed {
-    SpriteAEElement* sprite;
-    const std::vector<AEFrame*>* frames;
-    float factor;
-    int parent;
-    int shown;
-  };
-  // createAE that also appends the new part and then each of its child
-  // parts to `list`, every part before its children; `parent` is the index
-  // in the list of the part it goes under (-1 for none).
-  static SpriteAEElement* createListed(AEElement* element, std::vector<Listed>* list, int parent);
-  // Counts every opacity factor change of any part: while it stands, the
-  // factors in a list are current.
-  static unsigned factorChanges() { return factorChanges_; }
   // The write applyOwnFrame makes for one key frame, with a factor given.
   void showKeyFrame(const AEFrame& frame, float factor) {
     setAnchor(frame.anchor);
@@ -93,12 +61,10 @@ class SpriteAEElement final : public engine::Sprite {
   // and a level builds hundreds of parts.
   SpriteAEElement() {}
   friend struct engine::NodeFactory;
-  bool initListed(AEElement* element, std::vector<Listed>* list, int parent);
   void convertFrame(AEFrame& frame, float parentHeight) const;
   SpriteAEElement* childAt(size_t i) const;
   void addInDrawingOrder(const std::vector<AEElement*>& children);
 
-  static inline unsigned factorChanges_ = 0;
   float opacityParent_ = 1.0f;
   size_t childPartCount() const { return childSprites_ ? childSprites_->count() : 0; }
 

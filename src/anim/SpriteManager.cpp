@@ -13,7 +13,6 @@ unsigned SpriteManager::nextRevision() {
 
 void SpriteManager::clear() {
   animes_.clear();
-  foundFrames_.clear();
   revision_ = nextRevision();
 }
 
@@ -23,17 +22,9 @@ bool SpriteManager::loadAEAnime(SizeF size, const char* fileName, int countLoop,
   if (animes_.find(fileName) != animes_.end()) return true;  // the first load wins
   std::unique_ptr<AEAnime> anime(AEAnime::createAE(size, fileName, countLoop, reduce, duration));
   if (!anime) return false;
-  shareFoundFrames(anime->elements());
   animes_.emplace(fileName, std::move(anime));
   revision_ = nextRevision();
   return true;
-}
-
-void SpriteManager::shareFoundFrames(const std::vector<AEElement*>& elements) {
-  for (AEElement* element : elements) {
-    element->shareFoundFrame(&foundFrames_[element->imgName()]);
-    if (element->elements()) shareFoundFrames(*element->elements());
-  }
 }
 
 AEAnime* SpriteManager::getAnime(const char* fileName) const {

@@ -4,7 +4,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "anim/AEAnime.h"
@@ -38,11 +37,6 @@ class SpriteManager {
   unsigned revision() const { return revision_; }
 
  private:
-  void shareFoundFrames(const std::vector<AEElement*>& elements);
-
-  // One found-frame record per part name of every cached document; declared
-  // first, so that it outlives the documents that point into it.
-  std::unordered_map<std::string, AEElement::FoundFrame> foundFrames_;
   std::map<std::string, std::unique_ptr<AEAnime>, std::less<>> animes_;
   static unsigned nextRevision();
   unsigned revision_ = nextRevision();

@@ -138,9 +138,6 @@ bool GameControl::buildActors(XmlNode* spriteNode) {
   sprites_->clear();
   const std::string sheet = ScreenSolution::getImgStd(spriteNode->getAttrString("imgSheet"));
   if (!engine::SpriteFrameCache::get().addSheet(sheet)) return false;
-  // Nothing below touches the frame cache: each animation part needs only
-  // one lookup for the whole cast.
-  const quorvane::FrameLookupBatch batch;
   if (const XmlNode::Childs* children = spriteNode->childs()) {
     for (XmlNode* child : *children) {
       GameSprite* actor = createActor(child);
@@ -213,6 +210,24 @@ MatrixElement GameControl::getFoxInMatrix() const {
   return GameBg::getMatrix(&p);
 }
 
+// A paused level does not change on screen, so the game can sleep under the
+// pause dialog: the actors' animations and the water hold still too.
+void GameControl::holdStill() {
+  auto hold = [this](engine::Node* n) {
+    if (n->paused()) return;
+    n->pause();
+    heldStill_.emplace_back(n);
+  };
+  for (engine::Ref* r : *sprites_)
+    for (engine::Node* child : static_cast<GameSprite*>(r)->children()) hold(child);
+  if (map_) hold(map_);
+}
+
+void GameControl::letGo() {
+  for (const engine::RefPtr<engine::Node>& n : heldStill_) n->resume();
+  heldStill_.clear();
+}
+
 MatrixElement GameControl::getMatrix(const PointF* p) const { return GameBg::getMatrix(p); }
 
 MatrixElement GameControl::convertUI2GL(const char* text) const { return GameBg::convertUI2GL(text); }
@@ -228,6 +243,7 @@ void GameControl::setGameStatus(int status) {
   switch (status) {
     case kPaused:
       for (engine::Ref* r : *sprites_) static_cast<GameSprite*>(r)->pause();
+      holdStill();
       AppCore::Sound.pause();
       break;
     case kPlaying:
@@ -236,9 +252,11 @@ void GameControl::setGameStatus(int status) {
         static_cast<GameSprite*>(r)->resume();
         static_cast<GameSprite*>(r)->doPlay();
       }
+      letGo();
       AppCore::Sound.resume();
       break;
     case kStopped:
+      letGo();
       for (engine::Ref* r : *sprites_) static_cast<GameSprite*>(r)->pause();
       AppCore::Sound.stopBg();
       AppCore::Sound.stopEffect();

@@ -159,6 +159,8 @@ class GameControl : public quorvane::GameBase {
   bool senses(GameSprite* seeker, GameSprite* target) const;
   // Counts the remaining actors without `leaving`, which is on its way out.
   void checkAvailableAnimal(GameSprite* leaving);
+  void holdStill();
+  void letGo();
 
   engine::RefPtr<engine::RefArray> keepAlive_;
   GameProfile* profile_ = nullptr;         // owned
@@ -169,6 +171,9 @@ class GameControl : public quorvane::GameBase {
   bool noTarget_ = false;
   GameSprite* fox_ = nullptr;              // in sprites_
   engine::RefPtr<engine::RefArray> sprites_;
+  // What a pause held still beyond the actors themselves (their animations,
+  // the water), to let go of on play.
+  std::vector<engine::RefPtr<engine::Node>> heldStill_;
   engine::RefPtr<engine::RefArray> bullets_;
   engine::RefPtr<engine::RefArray> navs_;
   GameBg* map_ = nullptr;                  // a child

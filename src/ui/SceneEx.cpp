@@ -4,6 +4,10 @@
 #include "ui/DialogBase.h"
 #include "ui/LayerEx.h"
 
+namespace {
+constexpr const char* kReleaseTimer = "SceneEx.release";
+}  // namespace
+
 SceneEx* SceneEx::create() { return engine::makeNode<SceneEx>(); }
 
 SceneEx::~SceneEx() = default;
@@ -12,7 +16,6 @@ bool SceneEx::init() {
   if (!engine::Scene::init()) return false;
   releaseQueue_ = engine::RefArray::create();
   dialogs_ = engine::RefArray::create();
-  schedule("SceneEx.release", [this](float) { drainReleaseQueue(); });
   return true;
 }
 
@@ -25,6 +28,7 @@ void SceneEx::drainReleaseQueue() {
     last->autorelease();
     releaseQueue_->removeAt(releaseQueue_->count() - 1);
   }
+  unschedule(kReleaseTimer);
 }
 
 SceneEx* SceneEx::currentScene() {
@@ -105,7 +109,10 @@ void SceneEx::closeModeless() {
 }
 
 void SceneEx::asynRelease(engine::Ref* object) {
-  if (object) releaseQueue_->add(object);
+  if (!object) return;
+  releaseQueue_->add(object);
+  // Only while something waits: a still scene lets the game sleep.
+  if (!isScheduled(kReleaseTimer)) schedule(kReleaseTimer, [this](float) { drainReleaseQueue(); });
 }
 
 void SceneEx::stPause() {

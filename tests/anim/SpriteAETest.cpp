@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <optional>
 
 #include "SpriteFixture.h"
 #include "anim/SpriteAEExt.h"
@@ -135,34 +134,20 @@ TEST_F(SpriteAEBuild, PartWithAFrameMissingFromTheCacheBuildsNoSprite) {
   stepFrames(2);  // nothing half-built is left to crash a frame
 }
 
-TEST_F(SpriteAEBuild, FramesFoundInALookupBatchLastOnlyAsLongAsTheBatch) {
+TEST_F(SpriteAEBuild, EachBuildTakesThePartFramesTheCacheHoldsThen) {
   SpriteAE* first = play(figure(), 1, false, 1.0f);
   ASSERT_NE(first, nullptr);
   engine::SpriteFrame* oldHead = engine::SpriteFrameCache::get().find("head.psd");
-  {
-    const quorvane::FrameLookupBatch batch;
-    const quorvane::FrameLookupBatch nested;
-    SpriteAE* inBatch = cache_.createSpriteAE("doc.aep.sprite");
-    ASSERT_NE(inBatch, nullptr);
-    EXPECT_EQ(static_cast<SpriteAEElement*>(part(inBatch)->childSprites()->at(0))->frame(), oldHead);
-  }
-  // The cache changes between batches: the next build, in a batch or not,
-  // sees the new frame, and a frame taken away builds nothing.
+  EXPECT_EQ(static_cast<SpriteAEElement*>(part(first)->childSprites()->at(0))->frame(), oldHead);
+  // The cache changes: the next build sees the new frame, and a frame taken
+  // away builds nothing.
   addPartFrame("head.psd", 20, 30);
   engine::SpriteFrame* newHead = engine::SpriteFrameCache::get().find("head.psd");
   ASSERT_NE(newHead, oldHead);
-  for (bool inBatch : {true, false}) {
-    std::optional<quorvane::FrameLookupBatch> batch;
-    if (inBatch) batch.emplace();
-    SpriteAE* sprite = cache_.createSpriteAE("doc.aep.sprite");
-    ASSERT_NE(sprite, nullptr) << inBatch;
-    EXPECT_EQ(static_cast<SpriteAEElement*>(part(sprite)->childSprites()->at(0))->frame(), newHead) << inBatch;
-  }
+  SpriteAE* sprite = cache_.createSpriteAE("doc.aep.sprite");
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(static_cast<SpriteAEElement*>(part(sprite)->childSprites()->at(0))->frame(), newHead);
   engine::SpriteFrameCache::get().remove("tail.psd");
-  {
-    const quorvane::FrameLookupBatch batch;
-    EXPECT_EQ(cache_.createSpriteAE("doc.aep.sprite"), nullptr);
-  }
   EXPECT_EQ(cache_.createSpriteAE("doc.aep.sprite"), nullptr);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/backend/surface/RendererBackend.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <SDL_image.h>
@@ -50,20 +51,93 @@ void RendererBackend::drawGeometry(Texture* texture, const Vertex* vertices, int
                                    const int* indices, int indexCount) {
   if (vertexCount <= 0) return;
   scratch_.resize(static_cast<size_t>(vertexCount));
-  const float h = size_.height;
-  for (int i = 0; i < vertexCount; ++i) {
-    const Vertex& v = vertices[i];
-    SDL_Vertex& s = scratch_[static_cast<size_t>(i)];
-    s.position = {v.pos.x, h - v.pos.y};
-    s.color = {v.color.r, v.color.g, v.color.b, v.color.a};
-    s.tex_coord = {v.uv.x, v.uv.y};
-  }
+  toScratch(vertices, vertexCount, 0);
   SDL_Texture* handle = texture ? static_cast<SDL_Texture*>(texture->handle()) : nullptr;
   if (handle && software_) {
     drawSoftware(handle, texture->width(), texture->height(), indices, indexCount);
     return;
   }
   SDL_RenderGeometry(renderer_, handle, scratch_.data(), vertexCount, indices, indexCount);
+}
+
+void RendererBackend::toScratch(const Vertex* vertices, int count, size_t at) {
+  const float h = size_.height;
+  for (int i = 0; i < count; ++i) {
+    const Vertex& v = vertices[i];
+    SDL_Vertex& s = scratch_[at + static_cast<size_t>(i)];
+    s.position = {v.pos.x, h - v.pos.y};
+    s.color = {v.color.r, v.color.g, v.color.b, v.color.a};
+    s.tex_coord = {v.uv.x, v.uv.y};
+  }
+}
+
+bool RendererBackend::drawSprites(Texture* texture, const SpriteQuad* sprites, int count) {
+  SDL_Texture* handle = texture ? static_cast<SDL_Texture*>(texture->handle()) : nullptr;
+  if (!software_ || !handle) return false;
+  // Runs of sprites that are not upright go as one set of triangles.
+  scratch_.clear();
+  scratchIndices_.clear();
+  auto drawRun = [&] {
+    if (scratchIndices_.empty()) return;
+    SDL_RenderGeometry(renderer_, handle, scratch_.data(), static_cast<int>(scratch_.size()), scratchIndices_.data(),
+                       static_cast<int>(scratchIndices_.size()));
+    scratch_.clear();
+    scratchIndices_.clear();
+  };
+  for (int i = 0; i < count; ++i) {
+    const SpriteQuad& sprite = sprites[i];
+    if (sprite.upright) {
+      drawRun();
+      if (!copyPlain(handle, sprite)) copyQuad(handle, uprightQuad(sprite));
+      continue;
+    }
+    const size_t base = scratch_.size();
+    scratch_.resize(base + 4);
+    toScratch(sprite.corners, 4, base);
+    for (int k : {0, 1, 2, 2, 1, 3}) scratchIndices_.push_back(static_cast<int>(base) + k);
+  }
+  drawRun();
+  return true;
+}
+
+// The plain copy of an upright, unturned, unmirrored and untinted sprite,
+// edges rounded as copyQuad rounds them; false for any other sprite.
+bool RendererBackend::copyPlain(SDL_Texture* handle, const SpriteQuad& sprite) {
+  const Vertex& bl = sprite.corners[0];
+  const Vertex& tr = sprite.corners[3];
+  const Color4 c = bl.color;
+  if (sprite.quarterTurns != 0 || sprite.mirrored || c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255)
+    return false;
+  const float h = size_.height;
+  const float blY = h - bl.pos.y, trY = h - tr.pos.y;
+  const int x0 = static_cast<int>(std::lround(std::min(bl.pos.x, tr.pos.x)));
+  const int x1 = static_cast<int>(std::lround(std::max(bl.pos.x, tr.pos.x)));
+  const int y0 = static_cast<int>(std::lround(std::min(blY, trY)));
+  const int y1 = static_cast<int>(std::lround(std::max(blY, trY)));
+  const SDL_Rect source{sprite.sourceX, sprite.sourceY, sprite.sourceWidth, sprite.sourceHeight};
+  const SDL_Rect target{x0, y0, x1 - x0, y1 - y0};
+  if (target.w > 0 && target.h > 0) SDL_RenderCopy(renderer_, handle, &source, &target);
+  return true;
+}
+
+// Where an upright sprite lies in SDL's space, as the copy takes it: the
+// same rectangle readAxisQuad finds for its corners.
+AxisQuad RendererBackend::uprightQuad(const SpriteQuad& sprite) const {
+  const float h = size_.height;
+  const Vertex& bl = sprite.corners[0];
+  const Vertex& tr = sprite.corners[3];
+  const float blY = h - bl.pos.y, trY = h - tr.pos.y;
+  AxisQuad quad;
+  quad.source = {sprite.sourceX, sprite.sourceY, sprite.sourceWidth, sprite.sourceHeight};
+  quad.quarterTurns = sprite.quarterTurns;
+  quad.mirrored = sprite.mirrored;
+  quad.color = {bl.color.r, bl.color.g, bl.color.b, bl.color.a};
+  const float x0 = std::min(bl.pos.x, tr.pos.x), x1 = std::max(bl.pos.x, tr.pos.x);
+  const float y0 = std::min(blY, trY), y1 = std::max(blY, trY);
+  float w = x1 - x0, ht = y1 - y0;
+  if (quad.quarterTurns % 2 == 1) std::swap(w, ht);
+  quad.target = {(x0 + x1 - w) * 0.5f, (y0 + y1 - ht) * 0.5f, w, ht};
+  return quad;
 }
 
 // Quads come from the canvas as corners bl, br, tl, tr with indices 0 1 2 2 1

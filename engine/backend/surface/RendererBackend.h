@@ -24,6 +24,9 @@ class RendererBackend : public Backend {
   void beginFrame(Color4 clear) override;
   void drawGeometry(Texture* texture, const Vertex* vertices, int vertexCount,
                     const int* indices, int indexCount) override;
+  // The software renderer copies upright sprites as rectangles; the others
+  // take the triangles.
+  bool drawSprites(Texture* texture, const SpriteQuad* sprites, int count) override;
   void setClip(const Rect* windowRect) override;
 
   SDL_Renderer* renderer() const { return renderer_; }
@@ -43,11 +46,15 @@ class RendererBackend : public Backend {
   void drawSoftware(SDL_Texture* handle, int textureWidth, int textureHeight, const int* indices,
                     int indexCount);
   void copyQuad(SDL_Texture* handle, const AxisQuad& quad);
+  void toScratch(const Vertex* vertices, int count, size_t at);
+  AxisQuad uprightQuad(const SpriteQuad& sprite) const;
+  bool copyPlain(SDL_Texture* handle, const SpriteQuad& sprite);
 
   SDL_Renderer* renderer_;
   bool software_ = false;  // SDL's software rasteriser, with its own rules for rectangles
   Size size_;
   std::vector<SDL_Vertex> scratch_;
+  std::vector<int> scratchIndices_;
   // Handles this renderer made and still owns: a stale handle from an earlier
   // backend must never reach SDL_DestroyTexture.
   std::unordered_set<void*> textures_;

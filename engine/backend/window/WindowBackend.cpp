@@ -1,9 +1,11 @@
-// A real SDL2 window. Frames are drawn into an off-screen target texture and
-// then stretched onto the window, so a screenshot can still read the last
-// finished frame after it was presented.
+// A real SDL2 window. Frames are drawn straight onto the window; pixels are
+// read back only for a screenshot: of the frame asked for with
+// keepNextFrame, before it is shown, or else of what the window holds now
+// (the last frame where the renderer keeps it, as the software one does).
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -25,10 +27,11 @@ class WindowBackend : public RendererBackend {
   // start is left (an empty size where the start was not full screen).
   WindowBackend(SDL_Window* window, SDL_Renderer* renderer, Size size, Size windowed, bool maximised)
       : RendererBackend(renderer, size), window_(window), windowed_(windowed), maximisedUnderFullscreen_(maximised) {
-    target_ = makeTarget(size);
+    SDL_RendererInfo info;
+    vsync_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
   }
   ~WindowBackend() override {
-    if (target_) SDL_DestroyTexture(target_);
+    dropKept();
     destroyRenderer();
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -37,41 +40,60 @@ class WindowBackend : public RendererBackend {
   bool realTime() const override { return true; }
 
   void beginFrame(Color4 clear) override {
-    if (target_) SDL_SetRenderTarget(renderer(), target_);
+    fitToWindow();
     RendererBackend::beginFrame(clear);
   }
 
   void endFrame() override {
-    if (target_) {
-      SDL_SetRenderTarget(renderer(), nullptr);
-      SDL_RenderSetClipRect(renderer(), nullptr);
-      SDL_RenderCopy(renderer(), target_, nullptr, nullptr);
-    }
+    dropKept();
+    if (keepNext_) kept_ = readBack();
+    keepNext_ = false;
     SDL_RenderPresent(renderer());
     finished_ = true;
   }
 
+  bool keepNextFrame() override {
+    keepNext_ = true;
+    return true;
+  }
+
   bool saveScreenshot(const std::string& path) override {
+    if (kept_) return writePng(kept_, path);
     if (!finished_) return false;
-    Size s = pixelSize();
-    SDL_Surface* pixels =
-        SDL_CreateRGBSurfaceWithFormat(0, int(s.width), int(s.height), 32, SDL_PIXELFORMAT_RGBA32);
-    if (!pixels) return false;
-    SDL_Texture* old = SDL_GetRenderTarget(renderer());
-    if (target_) SDL_SetRenderTarget(renderer(), target_);
-    bool ok = SDL_RenderReadPixels(renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels->pixels,
-                                   pixels->pitch) == 0 &&
-              writePng(pixels, path);
-    if (target_) SDL_SetRenderTarget(renderer(), old);
-    SDL_FreeSurface(pixels);
+    SDL_Surface* now = readBack();
+    const bool ok = now && writePng(now, path);
+    if (now) SDL_FreeSurface(now);
     return ok;
   }
+
+  bool takePictureLost() override {
+    const bool lost = pictureLost_;
+    pictureLost_ = false;
+    return lost;
+  }
+
+  void waitForEvents(double seconds) override {
+    if (!(seconds > 0)) return;
+    const double ms = std::ceil(seconds * 1000.0);
+    SDL_WaitEventTimeout(nullptr, ms > 1e6 ? 1000000 : static_cast<int>(ms));
+  }
+
+  double displayInterval() const override {
+    SDL_DisplayMode mode;
+    const int at = SDL_GetWindowDisplayIndex(window_);
+    if (at >= 0 && SDL_GetCurrentDisplayMode(at, &mode) == 0 && mode.refresh_rate > 0)
+      return 1.0 / mode.refresh_rate;
+    return 1.0 / kAssumedRefreshRate;
+  }
+
+  bool syncsToDisplay() const override { return vsync_; }
 
   bool pumpEvents(InputSink& sink) override {
     bool keepRunning = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) keepRunning = false;
+      if (e.type == SDL_WINDOWEVENT) notePictureLoss(e.window.event);
       translate(e, sink);
     }
     return keepRunning;
@@ -87,12 +109,10 @@ class WindowBackend : public RendererBackend {
 
   bool setPixelSize(Size size) override {
     if (size.width < 1 || size.height < 1) return false;
-    SDL_Texture* fresh = makeTarget(size);
-    if (!fresh) return false;
-    if (target_) SDL_DestroyTexture(target_);
-    target_ = fresh;
+    dropKept();
     setSize(size);
     finished_ = false;
+    pictureLost_ = true;
     return true;
   }
 
@@ -100,10 +120,7 @@ class WindowBackend : public RendererBackend {
   void stopTextInput() override { SDL_StopTextInput(); }
 
  private:
-  SDL_Texture* makeTarget(Size size) {
-    return SDL_CreateTexture(renderer(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                             int(size.width), int(size.height));
-  }
+  static constexpr int kAssumedRefreshRate = 60;  // when the display does not say
 
   // F11, as in most desktop programs; the new size lays the game out anew.
   // Window managers hand back a plain window after full screen, so a window
@@ -120,6 +137,45 @@ class WindowBackend : public RendererBackend {
       maximisedUnderFullscreen_ = (flags & SDL_WINDOW_MAXIMIZED) != 0;
       SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
+  }
+
+  // The window's pixels, at the window's own size (a stretched window is
+  // read as it shows); null on failure.
+  SDL_Surface* readBack() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer(), &w, &h) != 0 || w <= 0 || h <= 0) return nullptr;
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!pixels) return nullptr;
+    SDL_RenderSetClipRect(renderer(), nullptr);
+    if (SDL_RenderReadPixels(renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels->pixels, pixels->pitch) != 0) {
+      SDL_FreeSurface(pixels);
+      return nullptr;
+    }
+    return pixels;
+  }
+
+  void dropKept() {
+    if (kept_) SDL_FreeSurface(kept_);
+    kept_ = nullptr;
+  }
+
+  // The frame fills the window however large the window has become.
+  void fitToWindow() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer(), &w, &h) != 0 || w <= 0 || h <= 0) return;
+    const Size s = pixelSize();
+    const float sx = w / s.width, sy = h / s.height;
+    if (sx == scaleX_ && sy == scaleY_) return;
+    scaleX_ = sx;
+    scaleY_ = sy;
+    SDL_RenderSetScale(renderer(), sx, sy);
+  }
+
+  void notePictureLoss(Uint8 event) {
+    if (event == SDL_WINDOWEVENT_EXPOSED || event == SDL_WINDOWEVENT_SHOWN ||
+        event == SDL_WINDOWEVENT_RESTORED || event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+        event == SDL_WINDOWEVENT_MAXIMIZED)
+      pictureLost_ = true;
   }
 
   // Window pixels (y down) to our space (y up), through any stretching.
@@ -186,8 +242,12 @@ class WindowBackend : public RendererBackend {
   }
 
   SDL_Window* window_;
-  SDL_Texture* target_ = nullptr;
+  SDL_Surface* kept_ = nullptr;  // the last frame, when it was asked for
+  bool keepNext_ = false;
   bool finished_ = false;
+  bool vsync_ = false;
+  bool pictureLost_ = false;
+  float scaleX_ = 1, scaleY_ = 1;
   bool touching_ = false;
   bool background_ = false;
   Size windowed_;
@@ -209,8 +269,10 @@ bool showsNothing(const char* driver) {
 }
 
 SDL_Renderer* makeRenderer(SDL_Window* window) {
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-  SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  // Shown frames wait for the display where it can tell us; the loop paces
+  // the others.
+  SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
   if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   return r;
 }

@@ -1,5 +1,6 @@
 #include "gamescreen/GameLayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -71,6 +72,13 @@ constexpr TargetKind kTargets[] = {
 
 bool tutorialStepIs(TutorialModel* step, const char* name) { return step && step->name() == name; }
 
+engine::Rect worldBox(const engine::Node* n) {
+  const engine::Size s = n->contentSize();
+  const engine::Vec2 a = n->toWorld({0, 0});
+  const engine::Vec2 b = n->toWorld({s.width, s.height});
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
 }  // namespace
 
 GameLayer* GameLayer::create(engine::Size size) { return engine::makeNode<GameLayer>(size); }
@@ -138,6 +146,7 @@ bool GameLayer::loadGame(int level) {
   storedCoinsSeen_ = AppCore::Setting.coins();
 
   buildHud(level);
+  applyViewMargins();
   AppCore::Sound.stopBg();
   AppCore::Sound.stopEffect();
   AppCore::Sound.playBg("sound/bg_game.mp3");
@@ -249,6 +258,21 @@ void GameLayer::addClockViews() {
   }
 }
 
+void GameLayer::applyViewMargins() {
+  if (!controller_ || !topBar_) return;
+  const engine::Rect band = worldBox(topBar_);
+  controller_->setViewMargins(std::max(0.0f, contentSize().height - band.minY()), 0);
+}
+
+std::vector<engine::Rect> GameLayer::coveredAreas() const {
+  std::vector<engine::Rect> areas;
+  if (topBar_) areas.push_back(worldBox(topBar_));
+  for (const Button* button : {pause_, fast_, hidden_, timeExpand_}) {
+    if (button && button->visible()) areas.push_back(worldBox(button));
+  }
+  return areas;
+}
+
 TargetView* GameLayer::targetView(int type) const {
   switch (type) {
     case GameSprite::kDuck: return duck_;
@@ -353,6 +377,7 @@ void GameLayer::setButtonsEnabled(bool on) {
 
 void GameLayer::showTutorialLayer(TutorialModel* step) {
   releaseChild(tutorialLayer_);
+  if (controller_ && controller_->hasViewFocus()) controller_->setViewFocus(nullptr);
   if (!step) {
     setButtonsEnabled(true);
     return;
@@ -363,6 +388,8 @@ void GameLayer::showTutorialLayer(TutorialModel* step) {
   const std::string attr = step->attr();
   if (name == "game_mx" && controller_) {
     const MatrixElement cell = controller_->convertUI2GL(attr.c_str());
+    // The view keeps the cell to tap in sight beside the fox.
+    controller_->setViewFocus(&cell);
     const PointF centre = controller_->getCenterCell(&cell);
     const engine::Vec2 origin = controller_->position();
     const float scale = controller_->scaleX();

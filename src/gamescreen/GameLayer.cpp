@@ -9,6 +9,7 @@
 #include "core/Utility.h"
 #include "engine/action/Action.h"
 #include "engine/render/SpriteFrame.h"
+#include "engine/scene/DrawNode.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "game/GameControl.h"
@@ -175,6 +176,7 @@ void GameLayer::releaseHud() {
   releaseChild(wolf_);
   releaseChild(bear_);
   releaseChild(hunter_);
+  for (engine::Node*& arrow : edgeArrows_) releaseChild(arrow);
 }
 
 void GameLayer::buildHud(int level) {
@@ -212,6 +214,7 @@ void GameLayer::buildHud(int level) {
   if (!controller_ || !controller_->profile()) return;
   addTargetViews();
   addClockViews();
+  addEdgeArrows();
 }
 
 void GameLayer::addTargetViews() {
@@ -273,6 +276,102 @@ std::vector<engine::Rect> GameLayer::coveredAreas() const {
   return areas;
 }
 
+// --- arrows to what is out of view ----------------------------------------------------
+
+namespace {
+
+// A badge with the kind's icon and an orange tip that turns towards it.
+engine::Node* makeEdgeArrow(const char* icon, float size) {
+  engine::Node* arrow = engine::Node::create();
+  if (!arrow) return nullptr;
+  const float r = size * 0.5f;
+  if (engine::DrawNode* tip = engine::DrawNode::create()) {
+    tip->drawPolygon({{r * 1.75f, 0}, {r * 0.55f, r * 0.72f}, {r * 0.55f, -r * 0.72f}}, {90, 45, 10, 235});
+    tip->drawPolygon({{r * 1.55f, 0}, {r * 0.7f, r * 0.5f}, {r * 0.7f, -r * 0.5f}}, {255, 168, 40, 255});
+    tip->setTag(GameLayer::kArrowTipTag);
+    arrow->add(tip);
+  }
+  for (const char* frame : {"btn_bg_circle.psd", icon}) {
+    engine::Sprite* s = engine::Sprite::createWithFrameName(frame);
+    if (!s || s->contentSize().width <= 0) continue;
+    s->setAnchor({0.5f, 0.5f});
+    const bool badge = frame != icon;
+    s->setScale((badge ? size : size * 0.62f) / s->contentSize().width);
+    arrow->add(s);
+  }
+  arrow->setVisible(false);
+  return arrow;
+}
+
+}  // namespace
+
+void GameLayer::addEdgeArrows() {
+  GameProfile* profile = controller_ ? controller_->profile() : nullptr;
+  if (!profile) return;
+  const float size = ScreenSolution::getScaleFitByStd() * 46.0f;
+  for (const TargetKind& item : kTargets) {
+    if (profile->targetOf(item.type) <= 0) continue;
+    edgeArrows_[item.type] = makeEdgeArrow(item.icon, size);
+    if (edgeArrows_[item.type]) add(edgeArrows_[item.type], kHudZ);
+  }
+  refreshEdgeArrows();
+}
+
+engine::Node* GameLayer::edgeArrow(int type) const {
+  return type > 0 && type < 6 ? edgeArrows_[type] : nullptr;
+}
+
+void GameLayer::refreshEdgeArrows() {
+  if (!controller_ || !controller_->sprites()) return;
+  const engine::Size window = contentSize();
+  // Where the arrows may sit: inside the window, under the HUD band, above the buttons.
+  const float size = ScreenSolution::getScaleFitByStd() * 46.0f;
+  float top = window.height - size;
+  float bottom = size;
+  if (topBar_) top = worldBox(topBar_).minY() - size;
+  for (const Button* b : {pause_, fast_, hidden_, timeExpand_}) {
+    if (b) bottom = std::max(bottom, worldBox(b).maxY() + size * 0.6f);
+  }
+  const float left = size, right = window.width - size;
+  const engine::Vec2 centre{window.width * 0.5f, (top + bottom) * 0.5f};
+  const int* counters = controller_->countSprite();
+  for (const TargetKind& item : kTargets) {
+    engine::Node* arrow = edgeArrows_[item.type];
+    if (!arrow) continue;
+    bool inView = false;
+    bool any = false;
+    engine::Vec2 nearest;
+    float best = 1e30f;
+    for (engine::Ref* r : *controller_->sprites()) {
+      auto* actor = static_cast<GameSprite*>(r);
+      if (actor->typeId() != item.type || !actor->available()) continue;
+      const engine::Vec2 at = controller_->toWorld(actor->position());
+      if (at.x >= 0 && at.x <= window.width && at.y >= 0 && at.y <= top + size) inView = true;
+      const float d = at.distance(centre);
+      if (d < best) {
+        best = d;
+        nearest = at;
+        any = true;
+      }
+    }
+    const bool show = any && !inView && counters[item.type] > 0 && top > bottom && right > left;
+    arrow->setVisible(show);
+    if (!show) continue;
+    // Along the line from the middle of the view to the animal, up to the edge.
+    const engine::Vec2 d = nearest - centre;
+    float t = 1e30f;
+    if (d.x > 0) t = std::min(t, (right - centre.x) / d.x);
+    if (d.x < 0) t = std::min(t, (left - centre.x) / d.x);
+    if (d.y > 0) t = std::min(t, (top - centre.y) / d.y);
+    if (d.y < 0) t = std::min(t, (bottom - centre.y) / d.y);
+    if (t > 1e29f) t = 0;
+    arrow->setPosition(centre + d * t);
+    if (engine::Node* tip = arrow->childByTag(kArrowTipTag)) {
+      tip->setRotation(-std::atan2(d.y, d.x) * 57.29578f);
+    }
+  }
+}
+
 TargetView* GameLayer::targetView(int type) const {
   switch (type) {
     case GameSprite::kDuck: return duck_;
@@ -297,6 +396,7 @@ void GameLayer::refreshInfo() {
   if (totalTime_) totalTime_->value(controller_->downTotalTime());
   if (itemTime_) itemTime_->value(controller_->downItemTime());
   refreshTimeWarning();
+  refreshEdgeArrows();
 }
 
 void GameLayer::refreshTimeWarning() {
@@ -355,6 +455,7 @@ void GameLayer::onTouchEnded(const engine::Touch& touch) {
 }
 
 void GameLayer::gameControlUpdatePosition() {
+  refreshEdgeArrows();
   TutorialModel* step = AppCore::Tutorials.currentStep();
   if (!controller_ || !tutorialLayer_ || !tutorialStepIs(step, "game_mx")) return;
   const MatrixElement target = controller_->convertUI2GL(step->attr().c_str());

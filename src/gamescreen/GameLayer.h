@@ -126,6 +126,11 @@ class GameLayer : public LayerEx {
   // What the screen draws over the map, in window coordinates: the HUD band
   // and the pause and item buttons. A tap there never reaches the map.
   std::vector<engine::Rect> coveredAreas() const;
+  // The arrow at the window's edge towards the nearest animal of a kind the
+  // quotas still ask for while none of that kind is in view; null or
+  // invisible otherwise. Its tip (the child tagged kArrowTipTag) points at it.
+  engine::Node* edgeArrow(int type) const;
+  static constexpr int kArrowTipTag = 1;
 
   // Whether the current controller's level has ended, and how.
   bool levelOver() const { return levelOver_; }
@@ -147,6 +152,8 @@ class GameLayer : public LayerEx {
   void refreshTimeWarning();
   // The map's top row comes out from under the HUD band.
   void applyViewMargins();
+  void addEdgeArrows();
+  void refreshEdgeArrows();
   void setButtonsEnabled(bool on);
   void buyItem(int tag);
   bool applyItem(int tag);
@@ -176,6 +183,7 @@ class GameLayer : public LayerEx {
   TargetView* bear_ = nullptr;
   TargetView* hunter_ = nullptr;
   TutorialLayer* tutorialLayer_ = nullptr;
+  engine::Node* edgeArrows_[6] = {};  // children, by actor type
   int level_ = 0;
   int storedCoinsSeen_ = 0;
   bool levelOver_ = false;

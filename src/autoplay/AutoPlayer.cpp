@@ -220,11 +220,11 @@ void AutoPlayer::remember() {
   }
 }
 
-// Nothing wanted in view: towards where one was last seen, else towards the
-// nearest part of the map the window has not shown yet.
+// Nothing wanted in view: towards where one was last seen, else where an
+// edge arrow points, else towards the nearest part of the map the window
+// has not shown yet.
 bool AutoPlayer::explore() {
   if (!map_) return false;
-  const Cell here = cellOf(fox_.pos);
   PointF goal;
   float best = 1e9f;
   for (const auto& [node, seen] : lastSeen_) {
@@ -233,6 +233,22 @@ bool AutoPlayer::explore() {
       best = d;
       goal = seen.second;
     }
+  }
+  GameControl* control = layer_->controller();
+  for (int t = 1; best >= 1e9f && control && t < 6; ++t) {
+    const engine::Node* arrow = layer_->edgeArrow(t);
+    if (!arrow || !arrow->visible() || remaining_[t] <= 0) continue;
+    // Past the arrow, two cells on from where it sits.
+    const engine::Vec2 origin = control->toWorld({0, 0});
+    const engine::Size window = engine::Director::get().windowSize();
+    const engine::Vec2 at = arrow->position();
+    const engine::Vec2 mid{window.width * 0.5f, window.height * 0.5f};
+    const engine::Vec2 dir = at - mid;
+    const float len = length(dir);
+    if (len <= 0) continue;
+    const engine::Vec2 past = at + dir * (2 * cell_ / len);
+    goal = PointF(past.x - origin.x, past.y - origin.y);
+    best = 0;
   }
   if (best >= 1e9f) {
     const int cols = GameBg::Columns(), rows = GameBg::Rows();
@@ -253,19 +269,48 @@ bool AutoPlayer::explore() {
       return false;
     }
   }
-  const std::vector<Cell> r = route(here, cellOf(goal));
-  for (size_t i = r.size(); i-- > 1;) {
-    const std::vector<Cell> cells = tapPath(here, r[i]);
-    if (cells.empty()) continue;
-    bool trap = false;
-    for (const Cell& x : cells) trap = trap || (isTrap(x) && !sameCell(x, here));
-    Cell link;
-    if (trap || isHole(r[i], &link) || pathDanger(cells) > 0.5f || !bulletSafe(cells)) continue;
+  return goToward(goal);
+}
+
+// One run that brings the fox nearer the point: the farthest safe cell on the
+// route there, else any cell one run away nearer to it.
+bool AutoPlayer::goToward(PointF goal) {
+  const Cell here = cellOf(fox_.pos);
+  Cell to = cellOf(goal);
+  to.column = std::clamp(to.column, 0, GameBg::Columns() - 1);
+  to.row = std::clamp(to.row, 0, GameBg::Rows() - 1);
+  auto fine = [&](const Cell& c) {
+    const std::vector<Cell> cells = tapPath(here, c);
+    if (cells.empty()) return false;
+    for (const Cell& x : cells) {
+      if (isTrap(x) && !sameCell(x, here)) return false;
+    }
     engine::Vec2 at;
-    if (!tappable(r[i], &at)) continue;
-    return tapOrKeep(r[i]);
+    return pathDanger(cells) <= 0.5f && bulletSafe(cells) && tappable(c, &at);
+  };
+  const std::vector<Cell> r = route(here, to);
+  for (size_t i = r.size(); i-- > 1;) {
+    Cell link;
+    if (isHole(r[i], &link) && i + 1 < r.size() && !sameCell(link, r[i + 1])) continue;
+    if (fine(r[i])) return tapOrKeep(r[i]);
   }
-  return false;
+  const float now = fox_.pos.distance(goal);
+  Cell pick = here;
+  float pickDistance = now - cell_ * 0.5f;
+  const int cols = GameBg::Columns(), rows = GameBg::Rows();
+  for (int c = 0; c < cols; ++c) {
+    for (int rr = 0; rr < rows; ++rr) {
+      const Cell cell{c, rr};
+      if ((c != here.column && rr != here.row) || sameCell(cell, here) || !open(cell)) continue;
+      const float d = GameBg::getCenterCell(&cell).distance(goal);
+      if (d < pickDistance && fine(cell)) {
+        pickDistance = d;
+        pick = cell;
+      }
+    }
+  }
+  if (sameCell(pick, here)) return false;
+  return tapOrKeep(pick);
 }
 
 bool AutoPlayer::isCatchable(const Seen& s) const {
@@ -435,6 +480,13 @@ bool AutoPlayer::tappable(const Cell& c, engine::Vec2* at) const {
       if (p.x < 2 || p.y < 2 || p.x > window.width - 2 || p.y > window.height - 2) continue;
       bool hit = false;
       for (const engine::Rect& r : covered) hit = hit || r.contains(p);
+      // A person's tap may land a third of a cell off: all of that clear.
+      const float miss = person_ ? cell_ / 3.0f : 0.0f;
+      if (p.x < miss || p.y < miss || p.x > window.width - miss || p.y > window.height - miss) hit = true;
+      for (const engine::Rect& r : covered) {
+        const engine::Rect grown{r.minX() - miss, r.minY() - miss, r.size.width + 2 * miss, r.size.height + 2 * miss};
+        hit = hit || grown.contains(p);
+      }
       if (hit) continue;
       *at = p;
       return true;
@@ -531,7 +583,10 @@ bool AutoPlayer::think(float now) {
     return true;
   }
   if (flee(false)) return true;
-  if (!chase() && person_) explore();
+  if (!chase() && person_ && !explore() && trace_ && now_ - lastTapTime_ > 3) {
+    std::fprintf(stderr, "%6.1f nothing to do: %zu in sight, %zu remembered\n", now_, actors_.size(), lastSeen_.size());
+    lastTapTime_ = now_;
+  }
   return true;
 }
 

@@ -94,6 +94,7 @@ class AutoPlayer {
   void judgeByKind(Seen* s) const;
   void remember();
   bool explore();
+  bool goToward(PointF goal);
   bool tapButton(int tag);
 
   GameLayer* layer_;

@@ -188,7 +188,7 @@ GameOutcome playWholeGame(const RunOptions& options, const std::function<void(co
       first.tries = tries;
       first.wonOnTry = out.won ? tries : 0;
       if (out.won) break;
-      if (tries >= kMaxTries) {
+      if (tries >= (options.person ? kPersonMaxTries : kMaxTries)) {
         game.stopped = quorvane::Utility::formatString("level %d lost %d times", level, tries);
         break;
       }

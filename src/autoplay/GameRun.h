@@ -16,8 +16,9 @@ struct GameOutcome {
   int won() const;
 };
 
-// Replays of a lost level before the run gives up.
+// Tries at a lost level before the run gives up; a person keeps at it longer.
 constexpr int kMaxTries = 3;
+constexpr int kPersonMaxTries = 8;
 
 // `onLevel` (may be empty) hears each level's result as it comes.
 GameOutcome playWholeGame(const RunOptions& options, const std::function<void(const LevelOutcome&)>& onLevel);

@@ -24,6 +24,8 @@
 #include "game/LimitView.h"
 #include "gamescreen/GameLayer.h"
 #include "gamescreen/GameScene.h"
+#include "engine/input/Menu.h"
+#include "screens/GetCoinsOptionDialog.h"
 #include "gamescreen/TutorialLayer.h"
 #include "gamescreen/TutorialManager.h"
 #include "game/GameBg.h"
@@ -41,6 +43,7 @@ constexpr float kFastThought = 0.1f;
 constexpr float kPersonThought = 0.35f;
 constexpr float kGrace = 200.0f;      // seconds past the clocks before giving up
 constexpr int kTutorialFrames = 900;  // a tutorial step that takes longer is stuck
+constexpr int kStrayFrames = 30;
 // Where a level's clocks should leave the player: teaching levels may be
 // generous, later ones must matter.
 constexpr int kLastTeachingLevel = 5;
@@ -172,6 +175,14 @@ namespace {
 // message, a tap where the hand points (the person misses its centre by up
 // to a third of a cell), then waits until the step is done. False when a
 // step never goes.
+engine::Node* findItem(engine::Node* root, int tag) {
+  for (engine::Node* child : root->children()) {
+    if (dynamic_cast<engine::MenuItem*>(child) && child->tag() == tag && child->visible()) return child;
+    if (engine::Node* found = findItem(child, tag)) return found;
+  }
+  return nullptr;
+}
+
 bool followTutorial(GameLayer* layer, const RunOptions& options, float* clock) {
   std::mt19937 aim(static_cast<unsigned>(options.seed * 104729 + layer->level()));
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
@@ -211,6 +222,23 @@ bool followTutorial(GameLayer* layer, const RunOptions& options, float* clock) {
   return !layer->tutorialLayer();
 }
 
+// Its close button when it has one, else back.
+void closeStrayDialog(GameScene* scene) {
+  engine::Director& director = engine::Director::get();
+  DialogBase* dialog = scene->getCurrentDialog();
+  if (dialog && dialog->tag() == GameLayer::kGetCoinsDialog) {
+    if (engine::Node* close = findItem(dialog, GetCoinsOptionDialog::kCloseTag)) {
+      const engine::Size s = close->contentSize();
+      const engine::Vec2 at = close->toWorld({s.width * 0.5f, s.height * 0.5f});
+      director.touchBegan(at);
+      director.stepFrame(kFrame);
+      director.touchEnded(at);
+      return;
+    }
+  }
+  director.keyReleased(engine::kKeyBack);
+}
+
 }  // namespace
 
 LevelOutcome playShownLevel(GameScene* scene, const RunOptions& options, float* clock) {
@@ -245,8 +273,9 @@ LevelOutcome playShownLevel(GameScene* scene, const RunOptions& options, float* 
   player.person(options.person, options.seed * 7919 + out.level);
   const int framesPerThought = std::max(1, static_cast<int>(std::lround(thinkInterval(options) / kFrame)));
   const float giveUp = *clock + std::max(out.totalLimit, out.itemLimit) + kGrace;
+  int strayFrames = 0;
   for (int frame = 0; *clock < giveUp; ++frame) {
-    if (!options.idle && frame % framesPerThought == 0) player.think(*clock);
+    if (!options.idle && frame % framesPerThought == 0 && !scene->getCurrentDialog()) player.think(*clock);
     director.stepFrame(kFrame);
     *clock += kFrame;
     if (item) out.itemLowest = std::min(out.itemLowest, item->value());
@@ -263,6 +292,13 @@ LevelOutcome playShownLevel(GameScene* scene, const RunOptions& options, float* 
     } else if (dialog->tag() == GameLayer::kGameInvalidDialog) {
       out.end = "invalid";
     } else {
+      // Another dialog (free coins after a missed button, pause): closed,
+      // as a player would, once it has slid in.
+      if (++strayFrames > kStrayFrames) {
+        if (options.trace) std::fprintf(stderr, "%6.1f closing dialog %d\n", *clock, dialog->tag());
+        closeStrayDialog(scene);
+        strayFrames = 0;
+      }
       continue;
     }
     break;

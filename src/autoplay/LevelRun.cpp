@@ -171,10 +171,7 @@ void prepareSave(int level, const std::string& dataDir) {
 namespace {
 
 
-// Follows the tutorial's steps as a player does: a tap anywhere on a
-// message, a tap where the hand points (the person misses its centre by up
-// to a third of a cell), then waits until the step is done. False when a
-// step never goes.
+// The visible menu item with the tag under root, or null.
 engine::Node* findItem(engine::Node* root, int tag) {
   for (engine::Node* child : root->children()) {
     if (dynamic_cast<engine::MenuItem*>(child) && child->tag() == tag && child->visible()) return child;
@@ -183,6 +180,10 @@ engine::Node* findItem(engine::Node* root, int tag) {
   return nullptr;
 }
 
+// Follows the tutorial's steps as a player does: a tap anywhere on a
+// message, a tap where the hand points (the person misses its centre by up
+// to a third of a cell), then waits until the step is done. False when a
+// step never goes.
 bool followTutorial(GameLayer* layer, const RunOptions& options, float* clock) {
   std::mt19937 aim(static_cast<unsigned>(options.seed * 104729 + layer->level()));
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);

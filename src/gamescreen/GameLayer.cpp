@@ -42,6 +42,8 @@ constexpr int kLeftTop = ScreenSolution::kAlignLeft | ScreenSolution::kAlignTop;
 constexpr float kHudY = 460;
 constexpr float kFirstTargetX = 30;
 constexpr float kTargetStep = 70;
+constexpr float kArrowSize = 46;  // design points across an edge arrow's badge
+constexpr float kDegrees = 57.29578f;
 
 struct ButtonPlace {
   int tag;
@@ -308,7 +310,7 @@ engine::Node* makeEdgeArrow(const char* icon, float size) {
 void GameLayer::addEdgeArrows() {
   GameProfile* profile = controller_ ? controller_->profile() : nullptr;
   if (!profile) return;
-  const float size = ScreenSolution::getScaleFitByStd() * 46.0f;
+  const float size = ScreenSolution::getScaleFitByStd() * kArrowSize;
   for (const TargetKind& item : kTargets) {
     if (profile->targetOf(item.type) <= 0) continue;
     edgeArrows_[item.type] = makeEdgeArrow(item.icon, size);
@@ -321,55 +323,70 @@ engine::Node* GameLayer::edgeArrow(int type) const {
   return type > 0 && type < 6 ? edgeArrows_[type] : nullptr;
 }
 
-void GameLayer::refreshEdgeArrows() {
-  if (!controller_ || !controller_->sprites()) return;
+// Where the arrows may sit: inside the window, under the HUD band, above the buttons.
+engine::Rect GameLayer::arrowArea() const {
   const engine::Size window = contentSize();
-  // Where the arrows may sit: inside the window, under the HUD band, above the buttons.
-  const float size = ScreenSolution::getScaleFitByStd() * 46.0f;
-  float top = window.height - size;
+  const float size = ScreenSolution::getScaleFitByStd() * kArrowSize;
+  const float top = topBar_ ? worldBox(topBar_).minY() - size : window.height - size;
   float bottom = size;
-  if (topBar_) top = worldBox(topBar_).minY() - size;
   for (const Button* b : {pause_, fast_, hidden_, timeExpand_}) {
     if (b) bottom = std::max(bottom, worldBox(b).maxY() + size * 0.6f);
   }
-  const float left = size, right = window.width - size;
-  const engine::Vec2 centre{window.width * 0.5f, (top + bottom) * 0.5f};
+  return {size, bottom, window.width - 2 * size, top - bottom};
+}
+
+// The window point of the nearest animal of the kind to `from`; false when
+// none is left. `inView` tells whether any of them shows below the band.
+bool GameLayer::nearestOfKind(int type, engine::Vec2 from, float viewTop, engine::Vec2* at, bool* inView) const {
+  const engine::Size window = contentSize();
+  float best = -1;
+  *inView = false;
+  for (engine::Ref* r : *controller_->sprites()) {
+    auto* actor = static_cast<GameSprite*>(r);
+    if (actor->typeId() != type || !actor->available()) continue;
+    const engine::Vec2 p = controller_->toWorld(actor->position());
+    if (p.x >= 0 && p.x <= window.width && p.y >= 0 && p.y <= viewTop) *inView = true;
+    const float d = p.distance(from);
+    if (best < 0 || d < best) {
+      best = d;
+      *at = p;
+    }
+  }
+  return best >= 0;
+}
+
+void GameLayer::refreshEdgeArrows() {
+  if (!controller_ || !controller_->sprites()) return;
+  const engine::Rect area = arrowArea();
+  const float viewTop = topBar_ ? worldBox(topBar_).minY() : contentSize().height;
+  const engine::Vec2 centre{area.midX(), area.midY()};
   const int* counters = controller_->countSprite();
   for (const TargetKind& item : kTargets) {
     engine::Node* arrow = edgeArrows_[item.type];
     if (!arrow) continue;
+    engine::Vec2 target;
     bool inView = false;
-    bool any = false;
-    engine::Vec2 nearest;
-    float best = 1e30f;
-    for (engine::Ref* r : *controller_->sprites()) {
-      auto* actor = static_cast<GameSprite*>(r);
-      if (actor->typeId() != item.type || !actor->available()) continue;
-      const engine::Vec2 at = controller_->toWorld(actor->position());
-      if (at.x >= 0 && at.x <= window.width && at.y >= 0 && at.y <= top + size) inView = true;
-      const float d = at.distance(centre);
-      if (d < best) {
-        best = d;
-        nearest = at;
-        any = true;
-      }
-    }
-    const bool show = any && !inView && counters[item.type] > 0 && top > bottom && right > left;
+    const bool any = nearestOfKind(item.type, centre, viewTop, &target, &inView);
+    const bool show = any && !inView && counters[item.type] > 0 && area.size.width > 0 && area.size.height > 0;
     arrow->setVisible(show);
-    if (!show) continue;
-    // Along the line from the middle of the view to the animal, up to the edge.
-    const engine::Vec2 d = nearest - centre;
-    float t = 1e30f;
-    if (d.x > 0) t = std::min(t, (right - centre.x) / d.x);
-    if (d.x < 0) t = std::min(t, (left - centre.x) / d.x);
-    if (d.y > 0) t = std::min(t, (top - centre.y) / d.y);
-    if (d.y < 0) t = std::min(t, (bottom - centre.y) / d.y);
-    if (t > 1e29f) t = 0;
-    arrow->setPosition(centre + d * t);
-    if (engine::Node* tip = arrow->childByTag(kArrowTipTag)) {
-      tip->setRotation(-std::atan2(d.y, d.x) * 57.29578f);
-    }
+    if (show) pointArrow(arrow, area, target);
   }
+}
+
+// On the line from the middle of the area to the target, at the area's edge.
+void GameLayer::pointArrow(engine::Node* arrow, const engine::Rect& area, engine::Vec2 target) {
+  const engine::Vec2 centre{area.midX(), area.midY()};
+  const engine::Vec2 d = target - centre;
+  float t = 0;
+  if (d.x != 0 || d.y != 0) {
+    t = 1e30f;
+    if (d.x > 0) t = std::min(t, (area.maxX() - centre.x) / d.x);
+    if (d.x < 0) t = std::min(t, (area.minX() - centre.x) / d.x);
+    if (d.y > 0) t = std::min(t, (area.maxY() - centre.y) / d.y);
+    if (d.y < 0) t = std::min(t, (area.minY() - centre.y) / d.y);
+  }
+  arrow->setPosition(centre + d * t);
+  if (engine::Node* tip = arrow->childByTag(kArrowTipTag)) tip->setRotation(-std::atan2(d.y, d.x) * kDegrees);
 }
 
 TargetView* GameLayer::targetView(int type) const {

@@ -154,6 +154,9 @@ class GameLayer : public LayerEx {
   void applyViewMargins();
   void addEdgeArrows();
   void refreshEdgeArrows();
+  engine::Rect arrowArea() const;
+  bool nearestOfKind(int type, engine::Vec2 from, float viewTop, engine::Vec2* at, bool* inView) const;
+  static void pointArrow(engine::Node* arrow, const engine::Rect& area, engine::Vec2 target);
   void setButtonsEnabled(bool on);
   void buyItem(int tag);
   bool applyItem(int tag);

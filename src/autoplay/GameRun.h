@@ -17,7 +17,7 @@ struct GameOutcome {
 };
 
 // Tries at a lost level before the run gives up; a person keeps at it longer.
-constexpr int kMaxTries = 3;
+constexpr int kMaxTries = 5;
 constexpr int kPersonMaxTries = 8;
 
 // `onLevel` (may be empty) hears each level's result as it comes.

@@ -33,6 +33,7 @@ constexpr float kBulletSpeed = 4.0f;    // cells a second: six cells in 1.5 s
 constexpr float kRushDistance = 1.3f;   // cells from a hunter where the fox goes in anyway
 constexpr float kRushSeconds = 1.0f;    // after a shot, the time to close in
 constexpr float kWaitDistance = 3.0f;
+constexpr long kMaxTimeItems = 3;
 constexpr float kCloudRoom = 2.5f;      // cells between a prey and a predator for a safe catch   // cells from a hunter to wait for its shot
 
 bool sameCell(const Cell& a, const Cell& b) { return a.column == b.column && a.row == b.row; }
@@ -82,11 +83,17 @@ void AutoPlayer::look() {
       if (!actor->available()) continue;
       s.type = actor->typeId();
       s.hidden = actor->hidden();
-      s.power = actor->power();
-      s.eye = actor->eyeRadius();
-      s.nose = actor->noseRadius();
+      if (person_) {
+        // Out of the window or hidden in cover, a person does not see it.
+        if (s.type != GameSprite::kFox && (s.hidden || !onScreen(child, s.pos))) continue;
+      } else {
+        s.power = actor->power();
+        s.eye = actor->eyeRadius();
+        s.nose = actor->noseRadius();
+      }
     } else if (auto* sprite = dynamic_cast<engine::Sprite*>(child)) {
       if (!bulletFrame || sprite->frame() != bulletFrame) continue;
+      if (person_ && !onScreen(child, s.pos)) continue;
     } else {
       continue;
     }
@@ -129,6 +136,13 @@ void AutoPlayer::look() {
   itemLimit_ = item ? item->limit() : 0;
   coins_ = layer_->coinsLabel() ? std::atol(layer_->coinsLabel()->string().c_str()) : 0;
 
+  if (person_) {
+    // What each kind is follows from the quotas, read only now.
+    for (Seen& a : actors_) judgeByKind(&a);
+    judgeByKind(&fox_);
+    remember();
+  }
+
   // The map's special cells are drawn on it.
   traps_.clear();
   holes_.clear();
@@ -138,6 +152,165 @@ void AutoPlayer::look() {
       if (auto* hole = dynamic_cast<HoleBg*>(r)) holes_.push_back({*hole->cellAt(), *hole->link()});
     }
   }
+}
+
+void AutoPlayer::person(bool on, long seed) {
+  person_ = on;
+  aim_.seed(static_cast<unsigned>(seed));
+}
+
+// Inside the window and clear of the HUD band and the buttons.
+bool AutoPlayer::onScreen(const engine::Node* n, PointF mapPos) const {
+  GameControl* control = layer_->controller();
+  if (!control || !n->visible()) return false;
+  const engine::Vec2 at = control->toWorld(mapPos);
+  const engine::Size window = engine::Director::get().windowSize();
+  if (at.x < 0 || at.y < 0 || at.x > window.width || at.y > window.height) return false;
+  for (const engine::Rect& r : layer_->coveredAreas()) {
+    if (r.contains(at)) return false;
+  }
+  return true;
+}
+
+// A person knows the kinds, not the numbers: what the quotas ask for can be
+// caught, a predator they do not ask for beats the fox, and each kind sees
+// and smells about as far as usual.
+void AutoPlayer::judgeByKind(Seen* s) const {
+  struct Usual {
+    float eye, nose;
+  };
+  static constexpr Usual kUsual[] = {{100, 100}, {200, 100}, {250, 100}, {350, 150}, {300, 200}, {450, 120}};
+  if (s->type < 0 || s->type > 5) return;
+  s->eye = kUsual[s->type].eye * cell_ / 100.0f;
+  s->nose = kUsual[s->type].nose * cell_ / 100.0f;
+  const bool asked = s->type > 0 && remaining_[s->type] > 0;
+  const bool predator = s->type == GameSprite::kWolf || s->type == GameSprite::kBear || s->type == GameSprite::kHunter;
+  if (s->type == GameSprite::kFox) {
+    s->power = 2;
+  } else if (asked || !predator) {
+    s->power = 1;
+  } else {
+    s->power = 99;
+  }
+}
+
+void AutoPlayer::remember() {
+  GameControl* control = layer_->controller();
+  if (!control || !map_) return;
+  const int cols = GameBg::Columns(), rows = GameBg::Rows();
+  if (viewed_.size() != static_cast<size_t>(cols * rows)) viewed_.assign(static_cast<size_t>(cols * rows), false);
+  const engine::Size window = engine::Director::get().windowSize();
+  auto inWindow = [&](PointF p) {
+    const engine::Vec2 at = control->toWorld(p);
+    return at.x >= 0 && at.y >= 0 && at.x <= window.width && at.y <= window.height;
+  };
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) {
+      const Cell cell{c, r};
+      if (inWindow(GameBg::getCenterCell(&cell))) viewed_[static_cast<size_t>(c + r * cols)] = true;
+    }
+  }
+  // A spot in view with nothing there now is forgotten.
+  for (auto it = lastSeen_.begin(); it != lastSeen_.end();) {
+    const bool gone = remaining_[it->second.first] <= 0 || inWindow(it->second.second);
+    it = gone ? lastSeen_.erase(it) : std::next(it);
+  }
+  for (const Seen& a : actors_) {
+    if (wanted(a)) lastSeen_[a.node] = {a.type, a.pos};
+  }
+}
+
+// Nothing wanted in view: towards where one was last seen, else where an
+// edge arrow points, else towards the nearest part of the map the window
+// has not shown yet.
+bool AutoPlayer::explore() {
+  if (!map_) return false;
+  PointF goal;
+  float best = 1e9f;
+  for (const auto& [node, seen] : lastSeen_) {
+    const float d = fox_.pos.distance(seen.second);
+    if (d < best) {
+      best = d;
+      goal = seen.second;
+    }
+  }
+  GameControl* control = layer_->controller();
+  for (int t = 1; best >= 1e9f && control && t < 6; ++t) {
+    const engine::Node* arrow = layer_->edgeArrow(t);
+    if (!arrow || !arrow->visible() || remaining_[t] <= 0) continue;
+    // Past the arrow, two cells on from where it sits.
+    const engine::Vec2 origin = control->toWorld({0, 0});
+    const engine::Size window = engine::Director::get().windowSize();
+    const engine::Vec2 at = arrow->position();
+    const engine::Vec2 mid{window.width * 0.5f, window.height * 0.5f};
+    const engine::Vec2 dir = at - mid;
+    const float len = length(dir);
+    if (len <= 0) continue;
+    const engine::Vec2 past = at + dir * (2 * cell_ / len);
+    goal = PointF(past.x - origin.x, past.y - origin.y);
+    best = 0;
+  }
+  if (best >= 1e9f) {
+    const int cols = GameBg::Columns(), rows = GameBg::Rows();
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < cols; ++c) {
+        const Cell cell{c, r};
+        if (viewed_.empty() || viewed_[static_cast<size_t>(c + r * cols)] || !open(cell)) continue;
+        const PointF centre = GameBg::getCenterCell(&cell);
+        const float d = fox_.pos.distance(centre);
+        if (d < best) {
+          best = d;
+          goal = centre;
+        }
+      }
+    }
+    if (best >= 1e9f) {
+      viewed_.assign(viewed_.size(), false);  // all seen once: look again
+      return false;
+    }
+  }
+  return goToward(goal);
+}
+
+// One run that brings the fox nearer the point: the farthest safe cell on the
+// route there, else any cell one run away nearer to it.
+bool AutoPlayer::goToward(PointF goal) {
+  const Cell here = cellOf(fox_.pos);
+  Cell to = cellOf(goal);
+  to.column = std::clamp(to.column, 0, GameBg::Columns() - 1);
+  to.row = std::clamp(to.row, 0, GameBg::Rows() - 1);
+  auto fine = [&](const Cell& c) {
+    const std::vector<Cell> cells = tapPath(here, c);
+    if (cells.empty()) return false;
+    for (const Cell& x : cells) {
+      if (isTrap(x) && !sameCell(x, here)) return false;
+    }
+    engine::Vec2 at;
+    return pathDanger(cells) <= 0.5f && bulletSafe(cells) && tappable(c, &at);
+  };
+  const std::vector<Cell> r = route(here, to);
+  for (size_t i = r.size(); i-- > 1;) {
+    Cell link;
+    if (isHole(r[i], &link) && i + 1 < r.size() && !sameCell(link, r[i + 1])) continue;
+    if (fine(r[i])) return tapOrKeep(r[i]);
+  }
+  const float now = fox_.pos.distance(goal);
+  Cell pick = here;
+  float pickDistance = now - cell_ * 0.5f;
+  const int cols = GameBg::Columns(), rows = GameBg::Rows();
+  for (int c = 0; c < cols; ++c) {
+    for (int rr = 0; rr < rows; ++rr) {
+      const Cell cell{c, rr};
+      if ((c != here.column && rr != here.row) || sameCell(cell, here) || !open(cell)) continue;
+      const float d = GameBg::getCenterCell(&cell).distance(goal);
+      if (d < pickDistance && fine(cell)) {
+        pickDistance = d;
+        pick = cell;
+      }
+    }
+  }
+  if (sameCell(pick, here)) return false;
+  return tapOrKeep(pick);
 }
 
 bool AutoPlayer::isCatchable(const Seen& s) const {
@@ -296,13 +469,24 @@ bool AutoPlayer::tappable(const Cell& c, engine::Vec2* at) const {
   for (Button* b : {layer_->pauseButton(), layer_->fastButton(), layer_->hiddenButton(), layer_->timeExpandButton()}) {
     if (b && b->visible()) covered.push_back(worldBox(b));
   }
+  // A person aims at the middle of what it can see.
+  if (person_) covered = layer_->coveredAreas();
   const float offsets[] = {0, -0.3f, 0.3f};
-  for (float ox : offsets) {
-    for (float oy : offsets) {
+  const size_t tries = person_ ? 1 : 3;
+  for (size_t ix = 0; ix < tries; ++ix) {
+    for (size_t iy = 0; iy < tries; ++iy) {
+      const float ox = offsets[ix], oy = offsets[iy];
       const engine::Vec2 p{origin.x + centre.x + ox * cell_, origin.y + centre.y + oy * cell_};
       if (p.x < 2 || p.y < 2 || p.x > window.width - 2 || p.y > window.height - 2) continue;
       bool hit = false;
       for (const engine::Rect& r : covered) hit = hit || r.contains(p);
+      // A person's tap may land a third of a cell off: all of that clear.
+      const float miss = person_ ? cell_ / 3.0f : 0.0f;
+      if (p.x < miss || p.y < miss || p.x > window.width - miss || p.y > window.height - miss) hit = true;
+      for (const engine::Rect& r : covered) {
+        const engine::Rect grown{r.minX() - miss, r.minY() - miss, r.size.width + 2 * miss, r.size.height + 2 * miss};
+        hit = hit || grown.contains(p);
+      }
       if (hit) continue;
       *at = p;
       return true;
@@ -316,12 +500,22 @@ bool AutoPlayer::tappable(const Cell& c, engine::Vec2* at) const {
 bool AutoPlayer::tapCell(const Cell& c) {
   engine::Vec2 at;
   if (!tappable(c, &at)) return false;
+  if (person_) {
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const float angle = 6.2831853f * unit(aim_);
+    const float r = cell_ / 3.0f * unit(aim_);
+    at = at + engine::Vec2{r * std::cos(angle), r * std::sin(angle)};
+  }
   engine::Director::get().touchBegan(at);
   engine::Director::get().touchEnded(at);
   if (trace_) {
     const Cell f = cellOf(fox_.pos);
-    std::fprintf(stderr, "%6.1f fox %d,%d -> tap %d,%d  clocks %.1f %.1f\n", now_, f.column, f.row, c.column,
-                 c.row, totalLeft_, itemLeft_);
+    GameControl* control = layer_->controller();
+    const engine::Vec2 o = control->toWorld({0, 0});
+    const PointF mp(at.x - o.x, at.y - o.y);
+    const Cell hit = control->getMatrix(&mp);
+    std::fprintf(stderr, "%6.1f fox %d,%d -> tap %d,%d at %.0f,%.0f (%d,%d)  clocks %.1f %.1f\n", now_, f.column, f.row, c.column,
+                 c.row, at.x, at.y, hit.column, hit.row, totalLeft_, itemLeft_);
   }
   hasTap_ = true;
   lastTap_ = c;
@@ -389,7 +583,10 @@ bool AutoPlayer::think(float now) {
     return true;
   }
   if (flee(false)) return true;
-  chase();
+  if (!chase() && person_ && !explore() && trace_ && now_ - lastTapTime_ > 3) {
+    std::fprintf(stderr, "%6.1f nothing to do: %zu in sight, %zu remembered\n", now_, actors_.size(), lastSeen_.size());
+    lastTapTime_ = now_;
+  }
   return true;
 }
 
@@ -635,7 +832,9 @@ void AutoPlayer::useItems() {
   // More time, when a clock is about to run out with quotas left.
   const bool totalShort = totalLimit_ > 0 && totalLeft_ > 0 && totalLeft_ < std::min(8.0f, 0.2f * totalLimit_);
   const bool itemShort = itemLimit_ > 0 && itemLeft_ > 0 && itemLeft_ < std::min(4.0f, 0.2f * itemLimit_);
-  if ((totalShort || itemShort) && coins_ >= GameLayer::kTimeExpandPrice) {
+  // Bought again and again, time would only put off the end.
+  const long timesBought = std::count(items_.begin(), items_.end(), "time");
+  if ((totalShort || itemShort) && coins_ >= GameLayer::kTimeExpandPrice && timesBought < kMaxTimeItems) {
     tapButton(GameLayer::kTimeExpandTag);
     return;
   }

@@ -7,6 +7,7 @@
 // quotas still ask for, keeps out of the way of what can beat the fox,
 // sidesteps bullets, and buys items when they help.
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -47,8 +48,16 @@ class AutoPlayer {
   // The nearest a threat (or bullet) came to the fox, in cells.
   float nearestThreat() const { return nearest_; }
   int taps() const { return taps_; }
+  // The actors (not the fox) and bullets the last look saw.
+  const std::vector<Seen>& seenActors() const { return actors_; }
+  const std::vector<Seen>& seenBullets() const { return bullets_; }
   // Each decision to stderr, for tuning.
   void trace(bool on) { trace_ = on; }
+  // The player-like profile: it sees only the actors the window shows (not
+  // those hidden in cover or under the HUD band), judges each kind by what
+  // the quotas say rather than by its numbers, remembers where it last saw
+  // what it wants, and taps up to a third of a cell off.
+  void person(bool on, long seed);
 
  private:
 
@@ -81,6 +90,11 @@ class AutoPlayer {
   float safety(const Cell& c) const;
 
   bool tapCell(const Cell& c);
+  bool onScreen(const engine::Node* n, PointF mapPos) const;
+  void judgeByKind(Seen* s) const;
+  void remember();
+  bool explore();
+  bool goToward(PointF goal);
   bool tapButton(int tag);
 
   GameLayer* layer_;
@@ -112,4 +126,10 @@ class AutoPlayer {
   int taps_ = 0;
   bool trace_ = false;
   int lastLeft_ = -1;
+  bool person_ = false;
+  std::mt19937 aim_;
+  // The person's memory: where each wanted animal was last seen, and which
+  // cells the window has shown.
+  std::map<const engine::Node*, std::pair<int, PointF>> lastSeen_;
+  std::vector<bool> viewed_;
 };

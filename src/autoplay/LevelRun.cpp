@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <thread>
 
 #include "autoplay/AutoPlayer.h"
@@ -23,7 +24,11 @@
 #include "game/LimitView.h"
 #include "gamescreen/GameLayer.h"
 #include "gamescreen/GameScene.h"
+#include "engine/input/Menu.h"
+#include "screens/GetCoinsOptionDialog.h"
+#include "gamescreen/TutorialLayer.h"
 #include "gamescreen/TutorialManager.h"
+#include "game/GameBg.h"
 #include "ui/DialogBase.h"
 #include "xml/XmlNode.h"
 #include "xml/XmlParser.h"
@@ -34,9 +39,11 @@ using quorvane::ScreenSolution;
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kFramesPerThought = 6;  // a decision every 0.1 s
+constexpr float kFastThought = 0.1f;
+constexpr float kPersonThought = 0.35f;
 constexpr float kGrace = 200.0f;      // seconds past the clocks before giving up
-constexpr engine::Size kWindow{800, 480};
+constexpr int kTutorialFrames = 900;  // a tutorial step that takes longer is stuck
+constexpr int kStrayFrames = 30;
 // Where a level's clocks should leave the player: teaching levels may be
 // generous, later ones must matter.
 constexpr int kLastTeachingLevel = 5;
@@ -46,19 +53,21 @@ constexpr float kMaxMargin = 70;
 
 const char* const kTargetAttrs[] = {"", "ducks", "rabbits", "wolfs", "bears", "hunters"};
 
-void resetEngine(const std::string& assets) {
+float percent(float left, float limit) { return limit > 0 ? 100.0f * std::max(0.0f, left) / limit : -1; }
+
+}  // namespace
+
+void resetEngine(const RunOptions& options) {
   engine::Director::get().shutdown();
   engine::MainThreadQueue::get().clear();
   engine::MainThreadQueue::get().setMainThread(std::this_thread::get_id());
   engine::ReleasePool::get().drain();
-  engine::Director::get().setBackend(engine::makeNullBackend(kWindow));
-  engine::FileSystem::get().setSearchRoots({assets});
+  engine::Director::get().setBackend(engine::makeNullBackend(options.window));
+  engine::FileSystem::get().setSearchRoots({options.assetsDir});
   engine::Audio::shutdown();
 }
 
-float percent(float left, float limit) { return limit > 0 ? 100.0f * std::max(0.0f, left) / limit : -1; }
-
-}  // namespace
+float thinkInterval(const RunOptions& options) { return options.person ? kPersonThought : kFastThought; }
 
 float LevelOutcome::totalMargin() const { return percent(totalLeft, totalLimit); }
 float LevelOutcome::itemMargin() const { return percent(itemLowest, itemLimit); }
@@ -73,7 +82,7 @@ float LevelOutcome::tightestMargin() const {
 std::string LevelOutcome::outsideBand() const {
   if (!won) return "lost";
   if (std::find(items.begin(), items.end(), "time") != items.end()) return "needed more time";
-  if (survival) return idleLostAt < 0 ? "survived standing still" : "";
+  if (survival) return idleLostAt < 0 && idleLostAt != kIdleNotChecked ? "survived standing still" : "";
   const float m = tightestMargin();
   if (m < 0) return "";
   if (level <= kLastTeachingLevel) return m > kTeachingMaxMargin ? "clocks too loose" : "";
@@ -87,16 +96,20 @@ std::string LevelOutcome::line() const {
   std::snprintf(head, sizeof head, "level %02d  %-4s  %6.1f s", level, won ? "won" : "lost", seconds);
   std::string text = head;
   if (!won) text += "  (" + end + ")";
+  if (tries > 1) {
+    text += wonOnTry > 0 ? "  (won on try " + std::to_string(wonOnTry) + ")"
+                         : "  (not won in " + std::to_string(tries) + " tries)";
+  }
   char part[128];
   if (survival) {
     std::snprintf(part, sizeof part, "  survival: nearest threat %.1f cells", nearest);
     text += part;
     if (idleLostAt >= 0) {
       std::snprintf(part, sizeof part, ", standing still lost at %.1f s", idleLostAt);
-    } else {
-      std::snprintf(part, sizeof part, ", standing still survived");
+      text += part;
+    } else if (idleLostAt != kIdleNotChecked) {
+      text += ", standing still survived";
     }
-    text += part;
   } else {
     text += "  margin";
     if (totalLimit > 0) {
@@ -155,14 +168,157 @@ void prepareSave(int level, const std::string& dataDir) {
 
 }  // namespace
 
+namespace {
+
+
+// The visible menu item with the tag under root, or null.
+engine::Node* findItem(engine::Node* root, int tag) {
+  for (engine::Node* child : root->children()) {
+    if (dynamic_cast<engine::MenuItem*>(child) && child->tag() == tag && child->visible()) return child;
+    if (engine::Node* found = findItem(child, tag)) return found;
+  }
+  return nullptr;
+}
+
+// Follows the tutorial's steps as a player does: a tap anywhere on a
+// message, a tap where the hand points (the person misses its centre by up
+// to a third of a cell), then waits until the step is done. False when a
+// step never goes.
+bool followTutorial(GameLayer* layer, const RunOptions& options, float* clock) {
+  std::mt19937 aim(static_cast<unsigned>(options.seed * 104729 + layer->level()));
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  engine::Director& director = engine::Director::get();
+  const engine::Size window = director.windowSize();
+  auto frame = [&] {
+    director.stepFrame(kFrame);
+    *clock += kFrame;
+  };
+  for (int steps = 0; steps < 20 && layer->tutorialLayer(); ++steps) {
+    for (int i = 0; i < 30; ++i) frame();  // reading it
+    TutorialLayer* shown = layer->tutorialLayer();
+    if (!shown) break;
+    engine::Vec2 at{window.width * 0.5f, window.height * 0.5f};
+    if (engine::Sprite* hand = shown->hand()) {
+      at = hand->parent()->toWorld(hand->position());
+      if (options.person) {
+        const float reach = static_cast<float>(GameBg::CellSize()) / 3.0f;
+        const float angle = 6.2831853f * unit(aim);
+        const float r = reach * unit(aim);
+        at = at + engine::Vec2{r * std::cos(angle), r * std::sin(angle)};
+      }
+    } else {
+      // A message goes on from a tap on the map, clear of the band and buttons.
+      for (const engine::Rect& r : layer->coveredAreas()) {
+        if (r.contains(at)) at.y = std::max(at.y, r.maxY() + 1);
+      }
+    }
+    engine::WeakRef<TutorialLayer> before(shown);
+    director.touchBegan(at);
+    frame();
+    director.touchEnded(at);
+    frame();
+    for (int i = 0; i < kTutorialFrames && before.get() && before.get()->parent(); ++i) frame();
+    if (before.get() && before.get()->parent()) return false;
+  }
+  return !layer->tutorialLayer();
+}
+
+// Its close button when it has one, else back.
+void closeStrayDialog(GameScene* scene) {
+  engine::Director& director = engine::Director::get();
+  DialogBase* dialog = scene->getCurrentDialog();
+  if (dialog && dialog->tag() == GameLayer::kGetCoinsDialog) {
+    if (engine::Node* close = findItem(dialog, GetCoinsOptionDialog::kCloseTag)) {
+      const engine::Size s = close->contentSize();
+      const engine::Vec2 at = close->toWorld({s.width * 0.5f, s.height * 0.5f});
+      director.touchBegan(at);
+      director.stepFrame(kFrame);
+      director.touchEnded(at);
+      return;
+    }
+  }
+  director.keyReleased(engine::kKeyBack);
+}
+
+}  // namespace
+
+LevelOutcome playShownLevel(GameScene* scene, const RunOptions& options, float* clock) {
+  LevelOutcome out;
+  engine::Director& director = engine::Director::get();
+  GameLayer* layer = scene ? scene->gameLayer() : nullptr;
+  out.level = layer ? layer->level() : 0;
+  out.built = layer && layer->controller();
+  if (!out.built) {
+    out.end = "not built";
+    return out;
+  }
+  const float start = *clock;
+  LimitView* total = layer->totalTimeView();
+  LimitView* item = layer->itemTimeView();
+  out.totalLimit = total ? total->limit() : 0;
+  out.itemLimit = item ? item->limit() : 0;
+  out.itemLowest = out.itemLimit;
+  out.coinsAtStart = AppCore::Setting.coins();
+  bool anyTarget = false;
+  for (int t = 1; t < GameControl::kTypes; ++t) anyTarget = anyTarget || layer->targetView(t);
+  out.survival = !anyTarget;
+  if (layer->tutorialLayer() && !followTutorial(layer, options, clock)) {
+    out.end = "tutorial";
+    out.seconds = *clock - start;
+    return out;
+  }
+
+  if (options.trace) std::fprintf(stderr, "== level %d at %.1f s\n", out.level, *clock);
+  AutoPlayer player(layer);
+  player.trace(options.trace);
+  player.person(options.person, options.seed * 7919 + out.level);
+  const int framesPerThought = std::max(1, static_cast<int>(std::lround(thinkInterval(options) / kFrame)));
+  const float giveUp = *clock + std::max(out.totalLimit, out.itemLimit) + kGrace;
+  int strayFrames = 0;
+  for (int frame = 0; *clock < giveUp; ++frame) {
+    if (!options.idle && frame % framesPerThought == 0 && !scene->getCurrentDialog()) player.think(*clock);
+    director.stepFrame(kFrame);
+    *clock += kFrame;
+    if (item) out.itemLowest = std::min(out.itemLowest, item->value());
+    // A free clock from the tutorial raises the clock's top.
+    if (total) out.totalLimit = std::max(out.totalLimit, total->value());
+    const DialogBase* dialog = scene->getCurrentDialog();
+    if (!dialog) continue;
+    if (options.trace) player.think(*clock);
+    if (dialog->tag() == GameLayer::kLevelCompleteDialog) {
+      out.won = true;
+      out.end = "won";
+    } else if (dialog->tag() == GameLayer::kLevelUncompleteDialog) {
+      out.end = layer->controller() && !layer->controller()->fox() ? "fox" : "time";
+    } else if (dialog->tag() == GameLayer::kGameInvalidDialog) {
+      out.end = "invalid";
+    } else {
+      // Another dialog (free coins after a missed button, pause): closed,
+      // as a player would, once it has slid in.
+      if (++strayFrames > kStrayFrames) {
+        if (options.trace) std::fprintf(stderr, "%6.1f closing dialog %d\n", *clock, dialog->tag());
+        closeStrayDialog(scene);
+        strayFrames = 0;
+      }
+      continue;
+    }
+    break;
+  }
+  if (out.end.empty()) out.end = "stuck";
+  out.seconds = *clock - start;
+  out.totalLeft = total ? total->value() : 0;
+  out.nearest = player.nearestThreat();
+  out.items = player.itemsBought();
+  return out;
+}
+
 LevelOutcome playLevel(int level, const RunOptions& options) {
   LevelOutcome out;
   out.level = level;
-  resetEngine(options.assetsDir);
+  resetEngine(options);
   ScreenSolution::reset();
   ScreenSolution::init();
   prepareSave(level, options.dataDir);
-  out.coinsAtStart = AppCore::Setting.coins();
   AppCore::Sound.setEffectStatus(AppCore::Setting.soundEffect());
   AppCore::Sound.setBgVolume(AppCore::Setting.soundBg());
   AppCore::Language.load("en");
@@ -175,57 +331,15 @@ LevelOutcome playLevel(int level, const RunOptions& options) {
   GameScene* scene = GameScene::create();
   if (!scene || !scene->load(level)) {
     out.end = "not built";
-    resetEngine(options.assetsDir);
+    resetEngine(options);
     return out;
   }
   engine::Director& director = engine::Director::get();
   director.runScene(scene);
   director.stepFrame(kFrame);
-  GameLayer* layer = scene->gameLayer();
-  out.built = layer && layer->controller();
-  if (!out.built) {
-    out.end = "not built";
-    resetEngine(options.assetsDir);
-    return out;
-  }
-  LimitView* total = layer->totalTimeView();
-  LimitView* item = layer->itemTimeView();
-  out.totalLimit = total ? total->limit() : 0;
-  out.itemLimit = item ? item->limit() : 0;
-  out.itemLowest = out.itemLimit;
-  bool anyTarget = false;
-  for (int t = 1; t < GameControl::kTypes; ++t) anyTarget = anyTarget || layer->targetView(t);
-  out.survival = !anyTarget;
-
-  AutoPlayer player(layer);
-  player.trace(options.trace);
-  float now = 0;
-  const float giveUp = std::max(out.totalLimit, out.itemLimit) + kGrace;
-  for (int frame = 0; now < giveUp; ++frame) {
-    if (!options.idle && frame % kFramesPerThought == 0) player.think(now);
-    director.stepFrame(kFrame);
-    now += kFrame;
-    if (item) out.itemLowest = std::min(out.itemLowest, item->value());
-    const DialogBase* dialog = scene->getCurrentDialog();
-    if (!dialog) continue;
-    if (options.trace) player.think(now);
-    if (dialog->tag() == GameLayer::kLevelCompleteDialog) {
-      out.won = true;
-      out.end = "won";
-    } else if (dialog->tag() == GameLayer::kLevelUncompleteDialog) {
-      out.end = layer->controller() && !layer->controller()->fox() ? "fox" : "time";
-    } else if (dialog->tag() == GameLayer::kGameInvalidDialog) {
-      out.end = "invalid";
-    } else {
-      continue;
-    }
-    break;
-  }
-  if (out.end.empty()) out.end = "stuck";
-  out.seconds = now;
-  out.totalLeft = total ? total->value() : 0;
-  out.nearest = player.nearestThreat();
-  out.items = player.itemsBought();
-  resetEngine(options.assetsDir);
+  float clock = 0;
+  out = playShownLevel(scene, options, &clock);
+  out.level = level;
+  resetEngine(options);
   return out;
 }

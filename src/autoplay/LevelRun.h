@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Geometry.h"
+
+class GameScene;
+
 struct LevelOutcome {
   int level = 0;
   bool built = false;
@@ -16,9 +20,12 @@ struct LevelOutcome {
   float totalLimit = 0, totalLeft = 0;   // total clock at the end
   float itemLimit = 0, itemLowest = 0;   // item clock at its lowest
   float nearest = 0;                     // cells: nearest threat or bullet
-  float idleLostAt = -1;                 // survival: when standing still lost, or -1
+  static constexpr float kIdleNotChecked = -2;
+  float idleLostAt = -1;                 // survival: when standing still lost, -1 if it survived
   long coinsAtStart = 0;
   std::vector<std::string> items;
+  int tries = 1;     // attempts played (the whole game replays a lost level)
+  int wonOnTry = 1;  // the attempt that won, 0 if none
   bool numbers = false;  // the raw seconds too, for tuning the clocks
 
   // Percent of each running clock left (the item clock at its lowest);
@@ -37,7 +44,20 @@ struct RunOptions {
   long seed = 1;
   bool trace = false;  // each tap to stderr
   bool idle = false;  // the fox never moves (survival levels must then be lost)
+  engine::Size window{800, 480};
+  bool person = false;  // the player-like profile: the screen only, slower, less exact
+  int lastLevel = 28;   // the whole game stops after this level
 };
+
+// Seconds between two decisions of each profile.
+float thinkInterval(const RunOptions& options);
+// A fresh engine on the null backend at the options' window size.
+void resetEngine(const RunOptions& options);
+
+// The level on the running game scene, played from its tutorial (followed
+// step by step when one shows) until its result dialog shows. `clock` is the
+// virtual time the frames stepped so far, and goes on.
+LevelOutcome playShownLevel(GameScene* scene, const RunOptions& options, float* clock);
 
 // The coins a player has on reaching `level`: every earlier level's quota
 // caught and half its clock left as the first-completion bonus.

@@ -3,6 +3,7 @@
 // encounters live in the other GameControl*.cpp files.
 #include "game/GameControl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -289,14 +290,37 @@ void GameControl::setViewCenter(PointF p) {
   SizeF window = parent() ? parent()->contentSize() : SizeF();
   if (!parent() && map_) window = map_->getRcView().size;
   const SizeF mapSize = contentSize();
+  if (hasFocus_) {
+    const PointF target = GameBg::getCenterCell(&focus_);
+    p = PointF((p.x + target.x) * 0.5f, (p.y + target.y) * 0.5f);
+  }
   PointF o(p.x - window.width * 0.5f, p.y - window.height * 0.5f);
   if (o.x < 0) o.x = 0;
-  if (o.y < 0) o.y = 0;
+  if (o.y < -marginBottom_) o.y = -marginBottom_;
   // After the first clamp: a map smaller than the window sits at its top right.
   if (o.x + window.width > mapSize.width) o.x = mapSize.width - window.width;
-  if (o.y + window.height > mapSize.height) o.y = mapSize.height - window.height;
+  if (o.y + window.height > mapSize.height + marginTop_) o.y = mapSize.height + marginTop_ - window.height;
   setPosition(PointF(-o.x, -o.y));
   if (screen_) screen_->gameControlUpdatePosition();
+}
+
+void GameControl::setViewMargins(float top, float bottom) {
+  marginTop_ = std::max(0.0f, top);
+  marginBottom_ = std::max(0.0f, bottom);
+  if (fox_) setViewCenter(fox_->position());
+}
+
+void GameControl::setViewFocus(const MatrixElement* cell) {
+  hasFocus_ = cell != nullptr;
+  if (cell) focus_ = *cell;
+  if (fox_) setViewCenter(fox_->position());
+}
+
+quorvane::RectF GameControl::viewRect() const {
+  SizeF window = parent() ? parent()->contentSize() : SizeF();
+  if (!parent() && map_) window = map_->getRcView().size;
+  const PointF o = position();
+  return {-o.x, -o.y, window.width, window.height};
 }
 
 void GameControl::refreshView() {

@@ -79,7 +79,18 @@ class GameControl : public quorvane::GameBase {
   bool setFast();
   bool setFoxHidden();
   bool setTimeExpand();
+  // Centres the view on p (halfway to the focus cell while one is set),
+  // clamped to the map plus its margins.
   void setViewCenter(PointF p);
+  // Room the view may scroll past the map's top and bottom edges, so that the
+  // edge rows can come out from under what the screen draws over them.
+  void setViewMargins(float top, float bottom);
+  // A cell the view keeps in sight next to the fox (a tutorial's target);
+  // null clears it. Both re-centre the view on the fox.
+  void setViewFocus(const MatrixElement* cell);
+  bool hasViewFocus() const { return hasFocus_; }
+  // The map rectangle the window shows now.
+  quorvane::RectF viewRect() const;
   // Moving the controller also culls the world.
   void setPosition(PointF p) override;
   void setPosition(float x, float y) { setPosition(PointF(x, y)); }
@@ -180,4 +191,8 @@ class GameControl : public quorvane::GameBase {
   GameLayer* screen_ = nullptr;            // not retained
   bool invalidShown_ = false;
   bool levelEnded_ = false;
+  float marginTop_ = 0;
+  float marginBottom_ = 0;
+  bool hasFocus_ = false;
+  MatrixElement focus_;
 };

@@ -1,5 +1,6 @@
 #include "gamescreen/GameLayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "core/Utility.h"
 #include "engine/action/Action.h"
 #include "engine/render/SpriteFrame.h"
+#include "engine/scene/DrawNode.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "game/GameControl.h"
@@ -40,6 +42,8 @@ constexpr int kLeftTop = ScreenSolution::kAlignLeft | ScreenSolution::kAlignTop;
 constexpr float kHudY = 460;
 constexpr float kFirstTargetX = 30;
 constexpr float kTargetStep = 70;
+constexpr float kArrowSize = 46;  // design points across an edge arrow's badge
+constexpr float kDegrees = 57.29578f;
 
 struct ButtonPlace {
   int tag;
@@ -70,6 +74,13 @@ constexpr TargetKind kTargets[] = {
 };
 
 bool tutorialStepIs(TutorialModel* step, const char* name) { return step && step->name() == name; }
+
+engine::Rect worldBox(const engine::Node* n) {
+  const engine::Size s = n->contentSize();
+  const engine::Vec2 a = n->toWorld({0, 0});
+  const engine::Vec2 b = n->toWorld({s.width, s.height});
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
 
 }  // namespace
 
@@ -138,6 +149,7 @@ bool GameLayer::loadGame(int level) {
   storedCoinsSeen_ = AppCore::Setting.coins();
 
   buildHud(level);
+  applyViewMargins();
   AppCore::Sound.stopBg();
   AppCore::Sound.stopEffect();
   AppCore::Sound.playBg("sound/bg_game.mp3");
@@ -174,6 +186,7 @@ void GameLayer::releaseHud() {
   releaseChild(wolf_);
   releaseChild(bear_);
   releaseChild(hunter_);
+  for (engine::Node*& arrow : edgeArrows_) releaseChild(arrow);
 }
 
 void GameLayer::buildHud(int level) {
@@ -211,6 +224,7 @@ void GameLayer::buildHud(int level) {
   if (!controller_ || !controller_->profile()) return;
   addTargetViews();
   addClockViews();
+  addEdgeArrows();
 }
 
 void GameLayer::addTargetViews() {
@@ -257,6 +271,132 @@ void GameLayer::addClockViews() {
   }
 }
 
+void GameLayer::applyViewMargins() {
+  if (!controller_ || !topBar_) return;
+  const engine::Rect band = worldBox(topBar_);
+  controller_->setViewMargins(std::max(0.0f, contentSize().height - band.minY()), 0);
+}
+
+std::vector<engine::Rect> GameLayer::coveredAreas() const {
+  std::vector<engine::Rect> areas;
+  if (topBar_) areas.push_back(worldBox(topBar_));
+  for (const Button* button : {pause_, fast_, hidden_, timeExpand_}) {
+    if (button && button->visible()) areas.push_back(worldBox(button));
+  }
+  return areas;
+}
+
+// --- arrows to what is out of view ----------------------------------------------------
+
+namespace {
+
+// A badge with the kind's icon and an orange tip that turns towards it.
+engine::Node* makeEdgeArrow(const char* icon, float size) {
+  engine::Node* arrow = engine::Node::create();
+  if (!arrow) return nullptr;
+  const float r = size * 0.5f;
+  if (engine::DrawNode* tip = engine::DrawNode::create()) {
+    tip->drawPolygon({{r * 1.75f, 0}, {r * 0.55f, r * 0.72f}, {r * 0.55f, -r * 0.72f}}, {90, 45, 10, 235});
+    tip->drawPolygon({{r * 1.55f, 0}, {r * 0.7f, r * 0.5f}, {r * 0.7f, -r * 0.5f}}, {255, 168, 40, 255});
+    tip->setTag(GameLayer::kArrowTipTag);
+    arrow->add(tip);
+  }
+  for (const char* frame : {"btn_bg_circle.psd", icon}) {
+    engine::Sprite* s = engine::Sprite::createWithFrameName(frame);
+    if (!s || s->contentSize().width <= 0) continue;
+    s->setAnchor({0.5f, 0.5f});
+    const bool badge = frame != icon;
+    s->setScale((badge ? size : size * 0.62f) / s->contentSize().width);
+    arrow->add(s);
+  }
+  arrow->setVisible(false);
+  return arrow;
+}
+
+}  // namespace
+
+void GameLayer::addEdgeArrows() {
+  GameProfile* profile = controller_ ? controller_->profile() : nullptr;
+  if (!profile) return;
+  const float size = ScreenSolution::getScaleFitByStd() * kArrowSize;
+  for (const TargetKind& item : kTargets) {
+    if (profile->targetOf(item.type) <= 0) continue;
+    edgeArrows_[item.type] = makeEdgeArrow(item.icon, size);
+    if (edgeArrows_[item.type]) add(edgeArrows_[item.type], kHudZ);
+  }
+  refreshEdgeArrows();
+}
+
+engine::Node* GameLayer::edgeArrow(int type) const {
+  return type > 0 && type < 6 ? edgeArrows_[type] : nullptr;
+}
+
+// Where the arrows may sit: inside the window, under the HUD band, above the buttons.
+engine::Rect GameLayer::arrowArea() const {
+  const engine::Size window = contentSize();
+  const float size = ScreenSolution::getScaleFitByStd() * kArrowSize;
+  const float top = topBar_ ? worldBox(topBar_).minY() - size : window.height - size;
+  float bottom = size;
+  for (const Button* b : {pause_, fast_, hidden_, timeExpand_}) {
+    if (b) bottom = std::max(bottom, worldBox(b).maxY() + size * 0.6f);
+  }
+  return {size, bottom, window.width - 2 * size, top - bottom};
+}
+
+// The window point of the nearest animal of the kind to `from`; false when
+// none is left. `inView` tells whether any of them shows below the band.
+bool GameLayer::nearestOfKind(int type, engine::Vec2 from, float viewTop, engine::Vec2* at, bool* inView) const {
+  const engine::Size window = contentSize();
+  float best = -1;
+  *inView = false;
+  for (engine::Ref* r : *controller_->sprites()) {
+    auto* actor = static_cast<GameSprite*>(r);
+    if (actor->typeId() != type || !actor->available()) continue;
+    const engine::Vec2 p = controller_->toWorld(actor->position());
+    if (p.x >= 0 && p.x <= window.width && p.y >= 0 && p.y <= viewTop) *inView = true;
+    const float d = p.distance(from);
+    if (best < 0 || d < best) {
+      best = d;
+      *at = p;
+    }
+  }
+  return best >= 0;
+}
+
+void GameLayer::refreshEdgeArrows() {
+  if (!controller_ || !controller_->sprites()) return;
+  const engine::Rect area = arrowArea();
+  const float viewTop = topBar_ ? worldBox(topBar_).minY() : contentSize().height;
+  const engine::Vec2 centre{area.midX(), area.midY()};
+  const int* counters = controller_->countSprite();
+  for (const TargetKind& item : kTargets) {
+    engine::Node* arrow = edgeArrows_[item.type];
+    if (!arrow) continue;
+    engine::Vec2 target;
+    bool inView = false;
+    const bool any = nearestOfKind(item.type, centre, viewTop, &target, &inView);
+    const bool show = any && !inView && counters[item.type] > 0 && area.size.width > 0 && area.size.height > 0;
+    arrow->setVisible(show);
+    if (show) pointArrow(arrow, area, target);
+  }
+}
+
+// On the line from the middle of the area to the target, at the area's edge.
+void GameLayer::pointArrow(engine::Node* arrow, const engine::Rect& area, engine::Vec2 target) {
+  const engine::Vec2 centre{area.midX(), area.midY()};
+  const engine::Vec2 d = target - centre;
+  float t = 0;
+  if (d.x != 0 || d.y != 0) {
+    t = 1e30f;
+    if (d.x > 0) t = std::min(t, (area.maxX() - centre.x) / d.x);
+    if (d.x < 0) t = std::min(t, (area.minX() - centre.x) / d.x);
+    if (d.y > 0) t = std::min(t, (area.maxY() - centre.y) / d.y);
+    if (d.y < 0) t = std::min(t, (area.minY() - centre.y) / d.y);
+  }
+  arrow->setPosition(centre + d * t);
+  if (engine::Node* tip = arrow->childByTag(kArrowTipTag)) tip->setRotation(-std::atan2(d.y, d.x) * kDegrees);
+}
+
 TargetView* GameLayer::targetView(int type) const {
   switch (type) {
     case GameSprite::kDuck: return duck_;
@@ -281,6 +421,7 @@ void GameLayer::refreshInfo() {
   if (totalTime_) totalTime_->value(controller_->downTotalTime());
   if (itemTime_) itemTime_->value(controller_->downItemTime());
   refreshTimeWarning();
+  refreshEdgeArrows();
 }
 
 void GameLayer::refreshTimeWarning() {
@@ -339,6 +480,7 @@ void GameLayer::onTouchEnded(const engine::Touch& touch) {
 }
 
 void GameLayer::gameControlUpdatePosition() {
+  refreshEdgeArrows();
   TutorialModel* step = AppCore::Tutorials.currentStep();
   if (!controller_ || !tutorialLayer_ || !tutorialStepIs(step, "game_mx")) return;
   const MatrixElement target = controller_->convertUI2GL(step->attr().c_str());
@@ -361,6 +503,7 @@ void GameLayer::setButtonsEnabled(bool on) {
 
 void GameLayer::showTutorialLayer(TutorialModel* step) {
   releaseChild(tutorialLayer_);
+  if (controller_ && controller_->hasViewFocus()) controller_->setViewFocus(nullptr);
   if (!step) {
     setButtonsEnabled(true);
     return;
@@ -371,6 +514,8 @@ void GameLayer::showTutorialLayer(TutorialModel* step) {
   const std::string attr = step->attr();
   if (name == "game_mx" && controller_) {
     const MatrixElement cell = controller_->convertUI2GL(attr.c_str());
+    // The view keeps the cell to tap in sight beside the fox.
+    controller_->setViewFocus(&cell);
     const PointF centre = controller_->getCenterCell(&cell);
     const engine::Vec2 origin = controller_->position();
     const float scale = controller_->scaleX();

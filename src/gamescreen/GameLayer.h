@@ -3,6 +3,8 @@
 // level, coins, quotas and clocks, the pause and item buttons, the tutorial
 // steps and the in-game dialogs. The controller talks to the game screen
 // only through the five calls marked below.
+#include <vector>
+
 #include "engine/input/Touch.h"
 #include "ui/LayerEx.h"
 
@@ -61,8 +63,8 @@ class GameLayer : public LayerEx {
   void stopGame();
 
   // --- called by the controller ------------------------------------------
-  // Only the first end of a level counts: later calls for the same
-  // controller are ignored.
+  // Only the first end of a level counts (won, lost or the game-invalid
+  // message): later calls for the same controller are ignored.
   virtual void levelCompleted(int level, long coins);
   virtual void levelUncompleted(int level, long coins);
   virtual void refreshInfo();
@@ -121,6 +123,14 @@ class GameLayer : public LayerEx {
   // By actor type: 1 duck, 2 rabbit, 3 wolf, 4 bear, 5 hunter; else null.
   TargetView* targetView(int type) const;
   TutorialLayer* tutorialLayer() const { return tutorialLayer_; }
+  // What the screen draws over the map, in window coordinates: the HUD band
+  // and the pause and item buttons. A tap there never reaches the map.
+  std::vector<engine::Rect> coveredAreas() const;
+  // The arrow at the window's edge towards the nearest animal of a kind the
+  // quotas still ask for while none of that kind is in view; null or
+  // invisible otherwise. Its tip (the child tagged kArrowTipTag) points at it.
+  engine::Node* edgeArrow(int type) const;
+  static constexpr int kArrowTipTag = 1;
 
   // Whether the current controller's level has ended, and how.
   bool levelOver() const { return levelOver_; }
@@ -140,6 +150,13 @@ class GameLayer : public LayerEx {
   void addTargetViews();
   void addClockViews();
   void refreshTimeWarning();
+  // The map's top row comes out from under the HUD band.
+  void applyViewMargins();
+  void addEdgeArrows();
+  void refreshEdgeArrows();
+  engine::Rect arrowArea() const;
+  bool nearestOfKind(int type, engine::Vec2 from, float viewTop, engine::Vec2* at, bool* inView) const;
+  static void pointArrow(engine::Node* arrow, const engine::Rect& area, engine::Vec2 target);
   void setButtonsEnabled(bool on);
   void buyItem(int tag);
   bool applyItem(int tag);
@@ -169,6 +186,7 @@ class GameLayer : public LayerEx {
   TargetView* bear_ = nullptr;
   TargetView* hunter_ = nullptr;
   TutorialLayer* tutorialLayer_ = nullptr;
+  engine::Node* edgeArrows_[6] = {};  // children, by actor type
   int level_ = 0;
   int storedCoinsSeen_ = 0;
   bool levelOver_ = false;

@@ -138,6 +138,9 @@ void GameLayer::levelUncompleted_dialogResult(engine::Node*, void* button) {
 }
 
 void GameLayer::showMsgGameInvalidDialog() {
+  // It ends the level as much as a loss does: whichever comes first in a
+  // rule tick opens its dialog, and the other is dropped.
+  if (!takeLevelEnd(false)) return;
   stopGame();
   MsgDialog* dialog = MsgDialog::create();
   if (!dialog) return;

@@ -3,7 +3,11 @@
 // survival level is lost by a fox that never moves.
 #include <gtest/gtest.h>
 
+#include "autoplay/AutoPlayer.h"
+#include "autoplay/GameRun.h"
 #include "autoplay/LevelRun.h"
+#include "game/GameSprite.h"
+#include "gamescreen/GameScreenFixture.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -71,3 +75,64 @@ TEST(AutoplayLine, SaysWhatHappened) {
 }
 
 }  // namespace
+
+namespace {
+
+// The whole game as a new player starts it: a fresh save, the language
+// screen, home, the level list, level 1's tutorial and on by "next".
+TEST(AutoplayGame, StartsFromTheFirstLaunchAndGoesOnThroughTheLevels) {
+  testsupport::TempDir dir("kestrune-autoplay-game");
+  RunOptions o;
+  o.assetsDir = std::string(KESTRUNE_SOURCE_DIR) + "/assets";
+  o.dataDir = dir.path();
+  o.lastLevel = 3;
+  for (engine::Size size : {engine::Size{800, 480}, engine::Size{1920, 1080}}) {
+    SCOPED_TRACE(size.width);
+    o.window = size;
+    const GameOutcome game = playWholeGame(o, nullptr);
+    EXPECT_EQ(game.stopped, "");
+    ASSERT_EQ(game.levels.size(), 3u);
+    for (const LevelOutcome& l : game.levels) EXPECT_TRUE(l.won) << l.line();
+    EXPECT_FALSE(game.gameEnd);
+  }
+}
+
+}  // namespace
+
+namespace gamescreentest {
+namespace {
+
+// What the person profile sees: only actors inside the window and out of
+// cover; the fast player sees them all.
+class PersonSight : public GameScreenTest {};
+
+TEST_F(PersonSight, SeesNoActorOutsideTheWindowOrHiddenInCover) {
+  Level level;
+  level.rootAttrs = R"(totalTime="120" itemTime="0" ducks="3")";
+  level.rows = rulestest::openRows(30, 6);
+  // In view, in view but to be hidden, far off to the right.
+  level.actors = {R"(<fox pos="1,2"/>)", R"(<duck pos="4,2"/>)", R"(<duck pos="5,4"/>)", R"(<duck pos="28,3"/>)"};
+  writeLevel(1, level.xml());
+  ASSERT_NE(startGame(1), nullptr);
+  std::vector<GameSprite*> ducks;
+  for (engine::Ref* r : *control()->sprites()) {
+    auto* actor = static_cast<GameSprite*>(r);
+    if (actor->typeId() == GameSprite::kDuck) ducks.push_back(actor);
+  }
+  ASSERT_EQ(ducks.size(), 3u);
+  ducks[1]->hidden(true);
+
+  auto seenDucks = [&](bool person) {
+    AutoPlayer player(layer);
+    player.person(person, 1);
+    player.think(0);
+    std::vector<const engine::Node*> seen;
+    for (const AutoPlayer::Seen& s : player.seenActors()) seen.push_back(s.node);
+    return seen;
+  };
+  EXPECT_EQ(seenDucks(true), (std::vector<const engine::Node*>{ducks[0]}));
+  EXPECT_EQ(seenDucks(false).size(), 3u);
+}
+
+}  // namespace
+}  // namespace gamescreentest

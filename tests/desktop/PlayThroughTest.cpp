@@ -38,12 +38,12 @@ constexpr Point kPauseLevels{110, 380};   // pause panel, bottom button
 // before it; the panel itself does not.
 constexpr ScreenRegion kPausePanel{0, 0, 222, 480};
 
-// Level 1's tutorial cells. The view keeps the fox centred as far as the
-// map's edges allow: the fox starts at column 1, so the first target (5,3)
-// lies 4 cells right; from there the view has scrolled and (8,6) sits at
-// the bottom edge, between the fast and hide buttons.
+// Level 1's tutorial cells. While a step's hand shows, the view centres
+// halfway between the fox and the cell to tap, as far as the map's edges
+// allow: the first target (5,3) lies 4 cells right of the fox; from there
+// (8,6) is three cells right and down, in the open below the middle.
 constexpr Point kTutorialFirstCell{440, 240};
-constexpr Point kTutorialSecondCell{620, 476};
+constexpr Point kTutorialSecondCell{520, 360};
 
 // The HUD's coin count, top centre: it grows with every catch.
 constexpr int kCoinsLeft = 500, kCoinsTop = 2, kCoinsRight = 600, kCoinsBottom = 36;

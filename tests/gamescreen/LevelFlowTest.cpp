@@ -4,6 +4,7 @@
 #include "core/DeploymentSettings.h"
 #include "core/DesktopOs.h"
 #include "core/LevelModel.h"
+#include "game/GameSprite.h"
 #include "gamescreen/GameEndDialog.h"
 #include "gamescreen/LevelCompleteDialog.h"
 #include "gamescreen/LevelUncompleteDialog.h"
@@ -251,6 +252,51 @@ TEST_F(LevelFlow, TheGameInvalidMessageOffersAReplayOrTheLevels) {
   tapDialogButton(GameLayer::kInvalidLevelsTag);
   step();
   EXPECT_TRUE(leftTheGame());
+}
+
+// The last duck eaten and the fox lost in one rule tick, in either order:
+// the first end opens its dialog, the second opens nothing and stores nothing.
+TEST_F(LevelFlow, TwoEndsInOneTickOpenOneDialog) {
+  struct Case {
+    bool duckFirst;
+    int dialog;
+  } cases[] = {{true, GameLayer::kGameInvalidDialog}, {false, GameLayer::kLevelUncompleteDialog}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.duckFirst ? "duck first" : "fox first");
+    AppCore::Setting.setCoins(300);
+    writeLevel(1, openMeadow(R"(totalTime="120" itemTime="0" ducks="1")").xml());
+    ASSERT_NE(startGame(1), nullptr);
+    control()->coins(50);
+    GameSprite* duck = nullptr;
+    for (engine::Ref* r : *control()->sprites()) {
+      auto* actor = static_cast<GameSprite*>(r);
+      if (actor->typeId() == GameSprite::kDuck) duck = actor;
+    }
+    ASSERT_NE(duck, nullptr);
+    GameSprite* fox = control()->fox();
+    if (c.duckFirst) {
+      control()->dieGameSprite(duck);
+      control()->dieGameSprite(fox);
+    } else {
+      control()->dieGameSprite(fox);
+      control()->dieGameSprite(duck);
+    }
+    EXPECT_EQ(scene->dialogCount(), 1u);
+    EXPECT_EQ(dialogTag(), c.dialog);
+    // A loss stores the level's coins; the message stores nothing.
+    EXPECT_EQ(AppCore::Setting.coins(), c.duckFirst ? 300 : 50);
+    EXPECT_EQ(AppCore::Setting.getLevelModel(1), nullptr);
+
+    // Replay: the new attempt runs with nothing left over it.
+    stepFrames(10);
+    GameControl* first = control();
+    tapDialogButton(c.duckFirst ? GameLayer::kInvalidReplayTag : LevelUncompleteDialog::kReplayTag);
+    EXPECT_NE(control(), first);
+    EXPECT_EQ(scene->dialogCount(), 0u);
+    const float seconds = control()->downTotalTime();
+    stepFrames(30);
+    EXPECT_LT(control()->downTotalTime(), seconds) << "the new attempt plays";
+  }
 }
 
 }  // namespace

@@ -224,7 +224,8 @@ TEST_F(Steering, TapsDoNothingWhileTheFoxIsInAFight) {
 }
 
 TEST_F(Steering, FollowingTheFoxClampsToTheMap) {
-  // 20 x 10 cells: 1600 x 800 points in an 800 x 480 window.
+  // 20 x 10 cells: 1600 x 800 points in an 800 x 480 window. At the top the
+  // view goes on past the map by the HUD band's 40 points.
   Level level;
   level.rows = openRows(20, 10);
   level.actors = {R"(<fox pos="10,5"/>)", R"(<duck pos="0,9"/>)", R"(<duck pos="19,0"/>)"};
@@ -235,7 +236,7 @@ TEST_F(Steering, FollowingTheFoxClampsToTheMap) {
   } cases[] = {
       {PointF(40, 40), PointF(0, 0)},
       {PointF(1000, 500), PointF(-600, -260)},
-      {PointF(1560, 760), PointF(-800, -320)},
+      {PointF(1560, 760), PointF(-800, -360)},
   };
   for (const Case& c : cases) {
     const int moves = layer_->viewMoves;
@@ -273,7 +274,8 @@ TEST_F(Steering, AMapNarrowerThanTheWindowSitsAtItsTopRight) {
   level.rows = openRows(5, 3);
   level.actors = {R"(<fox pos="1,1"/>)"};
   GameControl* control = play(level);
-  EXPECT_EQ(control->position(), PointF(800 - 400, 480 - 240));
+  // Its top row just under the HUD band.
+  EXPECT_EQ(control->position(), PointF(800 - 400, 480 - 40 - 240));
 }
 
 TEST_F(Steering, MovementFollowsTheFoxFrameByFrame) {

@@ -240,6 +240,9 @@ class WindowManagerTest : public ResizeTest {
                          "</openbox_config>\n";
     ASSERT_TRUE(windowManager_.start({"openbox", "--sm-disable", "--config-file", rc.string()},
                                      display_->clientEnvironment(), (work_ / "openbox.log").string()));
+    // Keys pressed before it has taken its own would reach the game instead.
+    ASSERT_TRUE(waitFor(kStartSeconds, [&] { return hasProperty("-root", "_NET_SUPPORTING_WM_CHECK"); }))
+        << "openbox never started\n" << windowManagerLog();
   }
   void TearDown() override {
     game_.stop();
@@ -256,6 +259,21 @@ class WindowManagerTest : public ResizeTest {
       return store.getString(key) == value;
     });
   }
+  bool hasProperty(const std::string& window, const std::string& property) {
+    const fs::path out = work_ / "xprop.out";
+    const std::vector<std::string> argv = window == "-root" ? std::vector<std::string>{"xprop", "-root", property}
+                                                            : std::vector<std::string>{"xprop", "-id", window, property};
+    return runToEnd(argv, display_->clientEnvironment(), out.string(), kReactSeconds) == 0 &&
+           testsupport::readFile(out.string()).find(property + "(") == 0;
+  }
+  // The game's window once openbox has framed it and given it the keyboard.
+  std::string managedWindow() {
+    const std::string window = findWindow("Kestrune");
+    if (window.empty() || !waitFor(kStartSeconds, [&] { return hasProperty(window, "_NET_FRAME_EXTENTS"); })) return "";
+    xdotool({"windowactivate", "--sync", window});
+    return window;
+  }
+  std::string windowManagerLog() const { return testsupport::readFile((work_ / "openbox.log").string()); }
   std::string maximisedSize() const { return std::to_string(screenWidth()) + "x"; }  // the height is the WM's
 
   ChildProcess windowManager_;
@@ -264,11 +282,11 @@ class WindowManagerTest : public ResizeTest {
 TEST_F(WindowManagerTest, MaximisedAndFullScreenAreLaidOutAndComeBack) {
   seedReturningPlayer();
   launch({"--size", "800x480"}, false);
-  std::string window = findWindow("Kestrune");
-  ASSERT_FALSE(window.empty()) << log();
-  xdotool({"windowactivate", "--sync", window});
+  std::string window = managedWindow();
+  ASSERT_FALSE(window.empty()) << "openbox never framed the game's window\n" << log() << windowManagerLog();
   pressKey("F9");
-  ASSERT_TRUE(settlesAt(window, maximisedSize(), "window.maximised", "1")) << geometry(window) << log();
+  ASSERT_TRUE(settlesAt(window, maximisedSize(), "window.maximised", "1"))
+      << geometry(window) << log() << windowManagerLog();
   // F11 fills the screen, laid out for it; F11 again gives the maximised window back.
   pressKey("F11");
   ASSERT_TRUE(settlesAt(window, "1280x800", "window.fullscreen", "1")) << geometry(window) << log();
@@ -282,10 +300,9 @@ TEST_F(WindowManagerTest, MaximisedAndFullScreenAreLaidOutAndComeBack) {
 
   // The next start is maximised again; un-maximised it has its old size.
   launch({}, false);
-  window = findWindow("Kestrune");
+  window = managedWindow();
   ASSERT_FALSE(window.empty()) << log();
   EXPECT_TRUE(settlesAt(window, maximisedSize(), "window.maximised", "1")) << geometry(window);
-  xdotool({"windowactivate", "--sync", window});
   pressKey("F9");
   EXPECT_TRUE(settlesAt(window, "800x480", "window.maximised", "0")) << geometry(window) << log();
 
@@ -295,10 +312,9 @@ TEST_F(WindowManagerTest, MaximisedAndFullScreenAreLaidOutAndComeBack) {
   ASSERT_TRUE(display_->askToClose(window));
   ASSERT_EQ(game_.waitExit(kReactSeconds), 0) << log();
   launch({}, false);
-  window = findWindow("Kestrune");
+  window = managedWindow();
   ASSERT_FALSE(window.empty()) << log();
   EXPECT_NE(geometry(window).find("Geometry: 1280x800"), std::string::npos) << geometry(window);
-  xdotool({"windowactivate", "--sync", window});
   pressKey("F11");
   EXPECT_TRUE(settlesAt(window, "800x480", "window.fullscreen", "0")) << geometry(window) << log();
 }

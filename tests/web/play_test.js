@@ -38,6 +38,9 @@ const kTutorialSecondCell = [620, 476];
 const kPauseResume = [220, 240];
 const kLevelClock = { x: 700, y: 0, w: 100, h: 40 };
 const kRetry = [448, 303];  // the "level failed" panel
+const kPostScore = [400, 391];  // the "level complete" panel
+const kPostName = [400, 247];  // the name dialog
+const kPlayerName = 'Browser Fox';
 const kDuckWhite = [253, 251, 244];
 // Frames at 60 per second of the virtual clock.
 const kLoading = 120;
@@ -151,6 +154,24 @@ async function huntDucks(game) {
   return false;
 }
 
+// From the "level complete" panel: a name typed on the keyboard, posted,
+// and the reference server's table has it.
+async function postHighScore(game, server) {
+  await game.tap(...kPostScore);
+  await game.drive(kScreenChange);
+  await game.page.keyboard.type(kPlayerName);
+  await game.drive(kHuntTap);
+  const posted = game.page.waitForResponse((r) => r.url().includes('/mobile/AddGameHighScores'), { timeout: 20000 });
+  await game.tap(...kPostName);
+  await game.drive(kHuntTap);
+  const reply = await posted.catch(() => null);
+  await game.drive(kScreenChange);
+  save('level1-posted', await game.picture());
+  const table = await fetch(server.url + '/mobile/GameHighScoresByCode?gameCode=KESTRUNE').then((r) => r.text());
+  check('a high score posted reaches the server', !!reply && reply.ok() && table.includes('"' + kPlayerName + '"'),
+        reply ? 'reply ' + reply.status() + ', table ' + table.slice(0, 120) : 'no request');
+}
+
 async function storeBytes(game) {
   const bytes = await game.page.evaluate(() => Array.from(FS.readFile('/saves/kestrune.store')));
   return Buffer.from(bytes);
@@ -172,9 +193,7 @@ async function firstVisit(browser, server) {
 
   await game.tap(...kEnglish);
   await game.drive(kScreenChange);
-  const home = await game.picture();
-  const homeFrames = await game.call('kestrune_frames');
-  compareWithNative('home', home, nativePicture('home', homeFrames, await storeBytes(game)));
+  save('home-first', await game.picture());
 
   await game.tap(...kPlay);
   await game.drive(kScreenChange);
@@ -228,15 +247,21 @@ async function firstVisit(browser, server) {
   await game.drive(kScreenChange);
   save('level1-won', await game.picture());
   check('level 1 is won by taps', won);
+  if (won) await postHighScore(game, server);
   await game.page.evaluate(() => Module.kestrune.saved());
   check('no console error', pageErrors(game, analytics).length === 0, pageErrors(game, analytics).join('; '));
   return game;
 }
 
+// The second start: the home screen under the daily award, here and on
+// the desktop from the same save.
 async function reloadKeepsProgress(game) {
+  const store = await storeBytes(game);
   await game.reload();
-  await game.drive(kLoading);
+  await game.drive(kLoading + kScreenChange);
   check('a reload keeps the finished level', (await game.call('kestrune_level_done', 1)) === 1);
+  const frames = await game.call('kestrune_frames');
+  compareWithNative('home', await game.picture(), nativePicture('home', frames, store));
 }
 
 async function offlineStart(game) {

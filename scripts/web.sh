@@ -13,7 +13,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cache="${KESTRUNE_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kestrune-web}"
 site="${KESTRUNE_WEB_SITE:-$root/build/web}"
-build="$root/build/web-cmake"
+build="${KESTRUNE_WEB_BUILD:-$root/build/web-cmake}"
 jobs="${KESTRUNE_WEB_JOBS:-4}"
 
 serve=0

@@ -50,7 +50,7 @@ target_link_options(kestrune-web PRIVATE
   --js-library ${CMAKE_SOURCE_DIR}/web/library.js
   # engine/services/web/OpaqueTextures.cpp
   -Wl,--wrap=SDL_CreateTextureFromSurface
-  "-sEXPORTED_FUNCTIONS=['_main','_kestrune_page_visible','_kestrune_back_key','_kestrune_paused','_kestrune_frames','_kestrune_level_done','_kestrune_drive','_free']"
+  "-sEXPORTED_FUNCTIONS=['_main','_kestrune_page_visible','_kestrune_back_key','_kestrune_music_arrived','_kestrune_paused','_kestrune_frames','_kestrune_level_done','_kestrune_drive','_free']"
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency']")
 
 # The data: what the first screen needs, the large artwork set and the

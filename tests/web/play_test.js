@@ -41,6 +41,7 @@ const kRetry = [448, 303];  // the "level failed" panel
 const kPostScore = [400, 391];  // the "level complete" panel
 const kPostName = [400, 247];  // the name dialog
 const kPlayerName = 'Browser Fox';
+const kPlayButton = { x: 300, y: 210, w: 200, h: 60 };
 const kDuckWhite = [253, 251, 244];
 // Frames at 60 per second of the virtual clock.
 const kLoading = 120;
@@ -193,11 +194,21 @@ async function firstVisit(browser, server) {
 
   await game.tap(...kEnglish);
   await game.drive(kScreenChange);
-  save('home-first', await game.picture());
 
+  const home = await game.picture();
+  save('home-first', home);
   await game.tap(...kPlay);
   await game.drive(kScreenChange);
   save('levels', await game.picture());
+  // The browser's back button is the back key: the level list goes back
+  // home, and Play opens it again.
+  await game.page.goBack();
+  await game.drive(kScreenChange);
+  const wentBack = b.compare(home, await game.picture(), 48, kPlayButton);
+  check('the back button goes back a screen', wentBack.farShare < 0.02,
+        'Play button ' + (100 * wentBack.farShare).toFixed(2) + '% off');
+  await game.tap(...kPlay);
+  await game.drive(kScreenChange);
   await game.tap(...kLevelOne);
   await game.drive(kTutorialStep);
   const level = await game.picture();
@@ -251,6 +262,18 @@ async function firstVisit(browser, server) {
   await game.page.evaluate(() => Module.kestrune.saved());
   check('no console error', pageErrors(game, analytics).length === 0, pageErrors(game, analytics).join('; '));
   return game;
+}
+
+// A second tab of the same browser is told the game is open elsewhere and
+// leaves the save alone.
+async function secondTab(game, server) {
+  const other = await game.context.newPage();
+  await other.goto(server.url + '/?driven=1');
+  const told = await other.waitForFunction(() => document.documentElement.dataset.kestrune === 'elsewhere',
+                                           null, { timeout: 20000 }).then(() => true, () => false);
+  const started = await other.evaluate(() => !!window.Module);
+  await other.close();
+  check('a second tab is told the game is open elsewhere', told && !started);
 }
 
 // The second start: the home screen under the daily award, here and on
@@ -308,6 +331,7 @@ async function levelOneLikeNative(browser, server) {
   const browser = await b.launchBrowser();
   try {
     const game = await firstVisit(browser, server);
+    await secondTab(game, server);
     await reloadKeepsProgress(game);
     await offlineStart(game);
     await game.close();

@@ -34,19 +34,20 @@
 
   // A package the game asked for after start: its loader mounts the files
   // once they arrive and then releases the run dependency it took.
-  var lateLoads = 0;
   function loadPackage(name) {
     if (ready[name] || asked[name]) return;
     asked[name] = true;
-    lateLoads++;
     loadScript(name + '.js', function (ok) {
-      if (!ok) { asked[name] = false; lateLoads--; }
+      if (!ok) asked[name] = false;  // asked again next time
     });
   }
   function packagesSettled(left) {
     if (left !== 0) return;
-    Object.keys(asked).forEach(function (name) { if (asked[name]) ready[name] = true; });
-    lateLoads = 0;
+    Object.keys(asked).forEach(function (name) {
+      if (!asked[name] || ready[name]) return;
+      ready[name] = true;
+      if (name === 'music' && Module._kestrune_music_arrived) Module._kestrune_music_arrived();
+    });
   }
 
   // IndexedDB keeps each file whole; the store writes its file whole and
@@ -109,6 +110,14 @@
 
   var api = {
     seed: seedFromAddress,
+    // ?level=N: the game opens level N after loading.
+    level: function () {
+      var match = /[?&]level=(\d+)/.exec(location.search);
+      return match ? Number(match[1]) : 0;
+    },
+    // When the first frame was on the canvas, in page time (benchmark).
+    firstFrameAt: null,
+    firstFrame: function () { api.firstFrameAt = performance.now(); },
     // ?driven=1: the frames wait for a test to step them.
     driven: function () { return /[?&]driven=1/.test(location.search); },
     pixelWidth: function () { return pixels.width; },

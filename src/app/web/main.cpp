@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/SaveNotices.h"
+#include "core/AppCore.h"
 #include "core/AppDelegate.h"
 #include "core/AppSetting.h"
 #include "core/DeploymentSettings.h"
@@ -25,6 +26,8 @@
 #include "engine/services/FileSystem.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/MainThreadQueue.h"
+#include "gamescreen/GameScene.h"
+#include "screens/HomeBgLayer.h"
 #include "screens/HomeScene.h"
 
 // web/library.js: links the helpers SDL's own JavaScript needs.
@@ -47,6 +50,8 @@ EM_JS(void, pageStarted, (), { Module.kestrune.started(); });
 EM_JS(void, pageEnded, (), { Module.kestrune.ended(); });
 EM_JS(double, pageSeed, (), { return Module.kestrune.seed(); });
 EM_JS(int, pageDriven, (), { return Module.kestrune.driven() ? 1 : 0; });
+EM_JS(int, pageLevel, (), { return Module.kestrune.level(); });
+EM_JS(void, pageFirstFrame, (), { Module.kestrune.firstFrame(); });
 
 double secondsNow() { return emscripten_get_now() / 1000.0; }
 
@@ -140,6 +145,7 @@ void persistIfWritten(WebGame& g) {
 void frameBy(float dt) {
   WebGame& g = game();
   if (g.over) return;
+  bool firstFrame = false;
   if (!g.running) {
     // The large artwork set arrives on demand; until then the page shows
     // its own progress.
@@ -150,12 +156,14 @@ void frameBy(float dt) {
     }
     g.running = true;
     pageStarted();
+    firstFrame = true;
   }
   engine::Director& director = engine::Director::get();
   const double start = secondsNow();
   if (!director.backend()->pumpEvents(director)) director.end();
   director.stepFrame(dt < 0 ? g.clock.next(start, director.frameInterval()) : dt);
   persistIfWritten(g);
+  if (firstFrame) pageFirstFrame();
   if (director.ending()) finish(g);
 }
 
@@ -183,6 +191,14 @@ EMSCRIPTEN_KEEPALIVE void kestrune_page_visible(int visible) {
 // The browser's back button: the phone's back key.
 EMSCRIPTEN_KEEPALIVE void kestrune_back_key() {
   if (game().running) pushEvent(engine::InputEvent::Kind::KeyReleased, engine::kKeyBack);
+}
+
+// The music arrives after the first touch (web/site/page.js): the track the
+// game asked for meanwhile starts now, unless the game is paused.
+EMSCRIPTEN_KEEPALIVE void kestrune_music_arrived() {
+  if (!game().running || engine::Director::get().paused()) return;
+  auto& sound = quorvane::AppCore::Sound;
+  if (!sound.bgTrack().empty()) sound.playBg(sound.bgTrack());
 }
 
 // For the page's tests: the director's pause and frame count, whether a
@@ -237,7 +253,17 @@ int main() {
   g.options.icon = kWindowIcon;
   g.artPackage = artworkFor(g.options.size);
   pageNeeds(g.artPackage.c_str());
-  g.app = std::make_unique<AppDelegate>([] { return HomeScene::create(); });
+  QuorvaneScene::NextScene next = [] { return HomeScene::create(); };
+  const int level = pageLevel();
+  if (level > 0) {
+    // ?level=N: straight from loading into the level, as the desktop's
+    // --level does (level design, demonstrations, the benchmark).
+    next = [level]() -> engine::Scene* {
+      HomeBgLayer::loadAnimations();
+      return GameScene::createForLevel(level);
+    };
+  }
+  g.app = std::make_unique<AppDelegate>(next);
   emscripten_set_main_loop(frame, 0, 1);
   return 0;
 }

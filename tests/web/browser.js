@@ -121,6 +121,20 @@ class GamePage {
     await this.page.touchscreen.tap(x, y);
   }
 
+  // A finger dragged from one point to another over `steps` frames.
+  async swipe(from, to, steps = 12) {
+    const cdp = await this.context.newCDPSession(this.page);
+    const at = (i) => [{ x: from[0] + (to[0] - from[0]) * i / steps, y: from[1] + (to[1] - from[1]) * i / steps }];
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(0) });
+    for (let i = 1; i <= steps; i++) {
+      await this.drive(1);
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(i) });
+    }
+    await this.drive(1);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await cdp.detach();
+  }
+
   async call(name, ...args) {
     return this.page.evaluate(([n, a]) => Module['_' + n](...a), [name, args]);
   }

@@ -42,6 +42,7 @@ const kPostScore = [400, 391];  // the "level complete" panel
 const kPostName = [400, 247];  // the name dialog
 const kPlayerName = 'Browser Fox';
 const kPlayButton = { x: 300, y: 210, w: 200, h: 60 };
+const kLevelGrid = { x: 80, y: 70, w: 640, h: 320 };
 const kDuckWhite = [253, 251, 244];
 // Frames at 60 per second of the virtual clock.
 const kLoading = 120;
@@ -305,6 +306,25 @@ async function offlineStart(game) {
   await game.context.setOffline(false);
 }
 
+// A swipe on the level list turns its page: the buttons slide away.
+async function swipeLevelList(browser, server) {
+  const game = await b.GamePage.open(browser);
+  await game.load(server.url);
+  await game.drive(kLoading);
+  await game.tap(...kEnglish);
+  await game.drive(kScreenChange);
+  await game.tap(...kPlay);
+  await game.drive(kScreenChange);
+  const before = await game.picture();
+  await game.swipe([600, 240], [150, 240]);
+  await game.drive(kScreenChange);
+  const after = await game.picture();
+  save('levels-swiped', after);
+  const moved = b.compare(before, after, 48, kLevelGrid);
+  check('a swipe turns the level list\'s page', moved.farShare > 0.2, (100 * moved.farShare).toFixed(1) + '% changed');
+  await game.close();
+}
+
 function levelOneNative() {
   return nativePicture('level1', kLoading + kTutorialStep, null, ['--level', '1']);
 }
@@ -336,6 +356,7 @@ async function levelOneLikeNative(browser, server) {
     await offlineStart(game);
     await game.close();
     await levelOneLikeNative(browser, server);
+    await swipeLevelList(browser, server);
   } catch (e) {
     check('the run went through', false, e.stack);
   } finally {

@@ -6,11 +6,13 @@
 //   node play_test.js --site DIR --server BIN --native BIN --assets DIR [--out DIR]
 //
 // One browser profile plays a first visit: no console error, language,
-// home and level list by taps, level 1's tutorial and the level won by
-// tapping ducks, a pause when the page is hidden, a high score posted to
-// the server; then a reload that keeps the finished level, and a start
-// with the network gone. Home and level 1 are compared with the native
-// program's surface backend. Exit status 0 when every check passed.
+// home and level list by taps, the back button, level 1's tutorial and the
+// level won by tapping ducks, a pause when the page is hidden, a high score
+// posted to the server; a second tab is turned away; a reload keeps the
+// finished level; with the network gone it still starts and its high
+// scores say the server cannot be reached. Home and level 1 are compared
+// with the native program's surface backend, and a swipe turns the level
+// list's page. Exit status 0 when every check passed.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -43,6 +45,10 @@ const kPostName = [400, 247];  // the name dialog
 const kPlayerName = 'Browser Fox';
 const kPlayButton = { x: 300, y: 210, w: 200, h: 60 };
 const kLevelGrid = { x: 80, y: 70, w: 640, h: 320 };
+const kDailyAward = [160, 303];  // its first button
+const kHighScores = [400, 320];  // home, the cup
+// The high-score dialog's first line of a message (the table's place).
+const kFirstMessageLine = { x: 250, y: 190, w: 300, h: 25 };
 const kDuckWhite = [253, 251, 244];
 // Frames at 60 per second of the virtual clock.
 const kLoading = 120;
@@ -101,6 +107,18 @@ function failedPanel(picture) {
   const i = (170 * picture.width + 400) * 4;
   const d = picture.data;
   return d[i] > 245 && d[i + 1] > 235 && d[i + 2] > 215 && d[i + 2] < 240;
+}
+
+// Dark pixels of the dialogs' outlined letters inside a region.
+function textPixels(picture, r) {
+  let count = 0;
+  for (let y = r.y; y < r.y + r.h; y++) {
+    for (let x = r.x; x < r.x + r.w; x++) {
+      const i = (y * picture.width + x) * 4;
+      if (picture.data[i] < 120 && picture.data[i + 1] < 120 && picture.data[i + 2] < 120) count++;
+    }
+  }
+  return count;
 }
 
 function save(name, picture) {
@@ -303,6 +321,20 @@ async function offlineStart(game) {
   }
   check('it starts offline after the first visit', controlled && started,
         controlled ? '' : 'no service worker controls the page');
+  if (started) {
+    // The third start offers the daily award; then the high scores say the
+    // server cannot be reached instead of loading for ever.
+    await game.tap(...kDailyAward);
+    await game.drive(kTutorialStep);
+    await game.tap(...kHighScores);
+    await game.drive(kHuntTap);
+    const loading = await game.picture();
+    await game.drive(kTutorialStep);
+    const answer = await game.picture();
+    save('high-scores-offline', answer);
+    const said = textPixels(answer, kFirstMessageLine) > 200 && textPixels(loading, kFirstMessageLine) === 0;
+    check('offline, the high scores say the server cannot be reached', said);
+  }
   await game.context.setOffline(false);
 }
 

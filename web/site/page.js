@@ -57,18 +57,30 @@
     saving = true;
     FS.syncfs(false, function (error) {
       saving = false;
-      if (error) Module.printErr('saves: cannot write to IndexedDB');
+      if (error) cannotSave();
       if (saveAgain) { saveAgain = false; persist(); return; }
       var waiters = saveWaiters; saveWaiters = [];
       waiters.forEach(function (w) { w(!error); });
     });
   }
 
+  // The game goes on, but the player learns that a reload would lose it.
+  var toldCannotSave = false;
+  function cannotSave() {
+    if (toldCannotSave) return;
+    toldCannotSave = true;
+    say('This browser does not keep the game\'s progress (its storage is blocked or full).');
+    statusLine.className = 'note';
+  }
+
   function mountSaves() {
     FS.mkdir('/saves');
     FS.mount(IDBFS, {}, '/saves');
     Module.addRunDependency('saves');
-    FS.syncfs(true, function () { Module.removeRunDependency('saves'); });
+    FS.syncfs(true, function (error) {
+      if (error) cannotSave();
+      Module.removeRunDependency('saves');
+    });
   }
 
   // Browsers start sound only after the player touched the page; the music
@@ -126,7 +138,7 @@
     has: function (name) { return !!ready[name]; },
     persist: persist,
     started: function () {
-      say('');
+      if (!toldCannotSave) say('');
       watchVisibility();
       watchBackButton();
       document.documentElement.dataset.kestrune = 'running';

@@ -130,7 +130,17 @@ build_deps() {
   fi
 }
 
+# One build of the libraries at a time (a test and a player may start
+# together); libraries of another emscripten are built afresh.
+exec 9>"$cache/.lock"
+flock 9
+compiler="$(emcc --version | head -n1)"
+if [ "$(cat "$prefix/.compiler" 2>/dev/null)" != "$compiler" ]; then
+  rm -rf "$prefix" && mkdir -p "$prefix"
+  echo "$compiler" > "$prefix/.compiler"
+fi
 build_deps
+flock -u 9
 [ "$deps_only" = 1 ] && exit 0
 
 # --- the game -----------------------------------------------------------------

@@ -107,6 +107,23 @@
     });
   }
 
+  // The game lays itself out once, for the window it started in; when the
+  // window changes (a phone turned round), the canvas keeps that shape,
+  // as large as fits and centred.
+  function watchResize() {
+    var ratio = window.devicePixelRatio || 1;
+    var width = pixels.width / ratio, height = pixels.height / ratio;
+    function fit() {
+      var scale = Math.min(window.innerWidth / width, window.innerHeight / height);
+      canvas.style.width = Math.floor(width * scale) + 'px';
+      canvas.style.height = Math.floor(height * scale) + 'px';
+      canvas.style.left = Math.floor((window.innerWidth - width * scale) / 2) + 'px';
+      canvas.style.top = Math.floor((window.innerHeight - height * scale) / 2) + 'px';
+    }
+    window.addEventListener('resize', fit);
+    fit();
+  }
+
   function watchVisibility() {
     document.addEventListener('visibilitychange', function () {
       Module._kestrune_page_visible(document.hidden ? 0 : 1);
@@ -141,6 +158,7 @@
       if (!toldCannotSave) say('');
       watchVisibility();
       watchBackButton();
+      watchResize();
       document.documentElement.dataset.kestrune = 'running';
     },
     ended: function () {

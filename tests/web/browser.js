@@ -109,8 +109,8 @@ class GamePage {
   }
 
   async waitReady() {
-    await this.page.waitForFunction(() => window.Module && Module.calledRun && Module._kestrune_drive,
-                                    null, { timeout: kStartSeconds * 1000 });
+    await this.page.waitForFunction(() => window.Module && Module.calledRun && Module._kestrune_drive &&
+                                          Module.kestrune.artReady(), null, { timeout: kStartSeconds * 1000 });
   }
 
   async drive(frames) {

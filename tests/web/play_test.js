@@ -127,11 +127,11 @@ function save(name, picture) {
 
 // The native program's picture after `frames` frames on the surface
 // backend, from a copy of the web's save.
-function nativePicture(name, frames, store, extra = []) {
+function nativePicture(name, frames, store, extra = [], size = '800x480') {
   const dataDir = b.tempDir('kestrune-web-native-');
   if (store) fs.writeFileSync(path.join(dataDir, 'kestrune.store'), store);
   const file = path.join(out, name + '-native.png');
-  b.runNative(args.native, ['--assets', args.assets, '--backend', 'surface', '--size', '800x480', '--seed', '7',
+  b.runNative(args.native, ['--assets', args.assets, '--backend', 'surface', '--size', size, '--seed', '7',
                             '--data-dir', dataDir, '--frames', String(frames), '--screenshot', file, ...extra]);
   fs.rmSync(dataDir, { recursive: true, force: true });
   return b.readPng(file);
@@ -205,11 +205,15 @@ function pageErrors(game, analytics) {
 
 async function firstVisit(browser, server) {
   const game = await b.GamePage.open(browser);
+  const fetched = [];
+  game.page.on('request', (r) => fetched.push(new URL(r.url()).pathname));
   const analytics = 'http://127.0.0.1:8081';
   await game.load(server.url);
   // Frames of the loading scene, and the same on the desktop.
   const frames = await game.drive(kLoading);
   check('the page starts the game', frames === kLoading && (await game.state()) === 'running');
+  check('800x480 needs no large artwork and no music before a touch',
+        !fetched.includes('/720x1200.data') && !fetched.includes('/music.data'));
 
   await game.tap(...kEnglish);
   await game.drive(kScreenChange);
@@ -357,6 +361,21 @@ async function swipeLevelList(browser, server) {
   await game.close();
 }
 
+// A 960x540 window at twice the pixel density: the canvas has 1920x1080
+// pixels, the large artwork set is fetched for it, and the language screen
+// looks as the desktop's at --size 1920x1080.
+async function largeScreen(browser, server) {
+  const game = await b.GamePage.open(browser, { viewport: { width: 960, height: 540 }, scale: 2 });
+  const fetched = [];
+  game.page.on('request', (r) => fetched.push(new URL(r.url()).pathname));
+  await game.load(server.url);
+  await game.drive(kLoading);
+  check('a dense screen fetches the large artwork', fetched.includes('/720x1200.data'));
+  const native = nativePicture('language-1920x1080', kLoading, null, [], '1920x1080');
+  compareWithNative('the language screen at 1920x1080', await game.picture(), native);
+  await game.close();
+}
+
 function levelOneNative() {
   return nativePicture('level1', kLoading + kTutorialStep, null, ['--level', '1']);
 }
@@ -389,6 +408,7 @@ async function levelOneLikeNative(browser, server) {
     await game.close();
     await levelOneLikeNative(browser, server);
     await swipeLevelList(browser, server);
+    await largeScreen(browser, server);
   } catch (e) {
     check('the run went through', false, e.stack);
   } finally {

@@ -7,6 +7,7 @@
   var statusLine = document.getElementById('status');
   var ready = { '480x800': true };  // the standard set comes with the core data
   var asked = {};
+  var needed = null;  // the artwork set the game asked for
   var pixels = { width: 800, height: 480 };
   var saving = false;
   var saveAgain = false;
@@ -151,8 +152,10 @@
     driven: function () { return /[?&]driven=1/.test(location.search); },
     pixelWidth: function () { return pixels.width; },
     pixelHeight: function () { return pixels.height; },
-    need: loadPackage,
+    need: function (name) { needed = name; loadPackage(name); },
     has: function (name) { return !!ready[name]; },
+    // Tests: the artwork the game asked for has arrived.
+    artReady: function () { return needed !== null && !!ready[needed]; },
     persist: persist,
     started: function () {
       if (!toldCannotSave) say('');

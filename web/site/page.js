@@ -164,6 +164,10 @@
       watchResize();
       document.documentElement.dataset.kestrune = 'running';
     },
+    cannotDraw: function () {
+      say('This browser cannot draw the game on this page. Another browser may.');
+      document.documentElement.dataset.kestrune = 'failed';
+    },
     ended: function () {
       say('Thanks for playing. Reload the page to play again.');
       document.documentElement.dataset.kestrune = 'ended';

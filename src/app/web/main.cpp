@@ -1,4 +1,4 @@
-// The browser program. The page (web/kestrune.js) has mounted the saves
+// The browser program. The page (web/site/page.js) has mounted the saves
 // folder from IndexedDB and preloaded the artwork before main() runs; the
 // browser then calls one frame per animation frame. Nothing here blocks.
 #include <emscripten.h>
@@ -39,7 +39,7 @@ constexpr const char* kAssets = "/assets";
 constexpr const char* kStorePath = "/saves/kestrune.store";
 constexpr const char* kWindowIcon = "/assets/icon/kestrune-256.png";
 
-// The page's side (web/kestrune.js).
+// The page's side (web/site/page.js).
 EM_JS(int, pageWidth, (), { return Module.kestrune.pixelWidth(); });
 EM_JS(int, pageHeight, (), { return Module.kestrune.pixelHeight(); });
 EM_JS(char*, pageOrigin, (), { return stringToNewUTF8(location.origin); });
@@ -48,6 +48,7 @@ EM_JS(int, pageHas, (const char* package), { return Module.kestrune.has(UTF8ToSt
 EM_JS(void, pagePersist, (), { Module.kestrune.persist(); });
 EM_JS(void, pageStarted, (), { Module.kestrune.started(); });
 EM_JS(void, pageEnded, (), { Module.kestrune.ended(); });
+EM_JS(void, pageCannotDraw, (), { Module.kestrune.cannotDraw(); });
 EM_JS(double, pageSeed, (), { return Module.kestrune.seed(); });
 EM_JS(int, pageDriven, (), { return Module.kestrune.driven() ? 1 : 0; });
 EM_JS(int, pageLevel, (), { return Module.kestrune.level(); });
@@ -124,13 +125,15 @@ bool launch(WebGame& g) {
   return g.app->launched();
 }
 
-void finish(WebGame& g) {
+// The game has ended (or could not start): saved, and the page says so.
+void finish(WebGame& g, bool started = true) {
   g.over = true;
   engine::Director::get().shutdown();
   g.app.reset();
   pagePersist();
   emscripten_cancel_main_loop();
-  pageEnded();
+  if (started) pageEnded();
+  else pageCannotDraw();
 }
 
 // A finished write of the store goes on to IndexedDB whole.
@@ -151,7 +154,7 @@ void frameBy(float dt) {
     // its own progress.
     if (!pageHas(g.artPackage.c_str())) return;
     if (!launch(g)) {
-      finish(g);
+      finish(g, false);
       return;
     }
     g.running = true;

@@ -25,7 +25,7 @@ const kStartRatio = 1.5;
 const kLevel = 28;
 const kWarmFrames = 120;
 const kMeasuredFrames = 600;
-const kRepeats = 3;
+const kRepeats = 5;
 
 function median(values) {
   const sorted = values.slice().sort((x, y) => x - y);

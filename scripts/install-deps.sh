@@ -22,6 +22,9 @@ for list in "$(dirname "$0")"/deps/*.txt; do
   done < "$list"
 done
 
+# npm is part of NodeSource's nodejs but a package of its own in Debian's.
+if ! command -v npm >/dev/null 2>&1; then PACKAGES+=(npm); fi
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -7,7 +7,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
 
 build="$root/build/debug"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKESTRUNE_SANITIZE=ON >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKESTRUNE_SANITIZE=ON -DKESTRUNE_WEB_TESTS=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
 # Debian's interpreter has the packages the installer added (python3-pil).

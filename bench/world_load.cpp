@@ -114,12 +114,11 @@ void BM_LoadLevelIntoMap(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLevelIntoMap)->Unit(benchmark::kMicrosecond);
 
+// The teardown is on the clock: the player waits for it too.
 void BM_LoadWholeLevel(benchmark::State& state) {
   for (auto _ : state) {
     if (!loadWholeLevel()) state.SkipWithError("the level does not load");
-    state.PauseTiming();
     dropWholeLevel();
-    state.ResumeTiming();
   }
 }
 BENCHMARK(BM_LoadWholeLevel)->Unit(benchmark::kMicrosecond);
@@ -232,8 +231,6 @@ int main(int argc, char** argv) {
     const auto bare = [] { bareParse(gLevelText); };
     const auto map = benchsupport::pairedRatio([] { loadMap(); }, bare, [] { engine::ReleasePool::get().drain(); });
     benchsupport::printAim("level map (parse + map) / bare expat parse", map.ratio, 4.0);
-    const auto whole = benchsupport::pairedRatio([] { loadWholeLevel(); }, [] { bareReadAndParse(); }, dropWholeLevel);
-    benchsupport::printAim("whole level with actors / bare expat read + parse", whole.ratio, 8.0);
     for (int level : {1, 9, 28}) loadsOfShippedLevel(level);
   }
   if (queries().map) queries().map->release();

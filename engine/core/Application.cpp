@@ -36,19 +36,21 @@ double secondsNow() {
 // does not wake the window's event wait.
 constexpr double kLongestWait = 0.05;
 
-// Keeps drawn frames at the display's rate. Where showing a frame waits for
-// the display this only stops a display that does not really wait from
-// running away; elsewhere it sleeps to the next frame's time, whole
-// nanoseconds rather than truncated milliseconds, and on a schedule, so
-// rounding does not pile up.
+// Keeps drawn frames at the display's rate. Where showing a frame is said to
+// wait for the display, the first frames check that it does; until then, and
+// while it does, this only keeps a display that does not really wait from
+// running away. Otherwise it sleeps to each frame's time, whole nanoseconds
+// rather than truncated milliseconds, and on a schedule, so that rounding
+// does not pile up.
 class FramePacer {
  public:
-  explicit FramePacer(const Backend& backend) {
-    const double interval = backend.displayInterval();
-    interval_ = backend.syncsToDisplay() ? interval * kSyncedShare : interval;
+  explicit FramePacer(const Backend& backend)
+      : display_(backend.displayInterval()), synced_(backend.syncsToDisplay()) {
+    interval_ = synced_ ? display_ * kSyncedShare : display_;
   }
   void afterFrame(double frameStart) {
     if (interval_ <= 0) return;
+    checkSync(frameStart);
     // Behind by a frame or more (a slow frame, a sleep): start afresh.
     next_ = frameStart - next_ < interval_ ? next_ + interval_ : frameStart + interval_;
     const double left = next_ - secondsNow();
@@ -57,8 +59,27 @@ class FramePacer {
 
  private:
   static constexpr double kSyncedShare = 0.9;
+  static constexpr int kProbeFrames = 30;
+  static constexpr double kSyncedAtLeast = 0.97;  // of the display's interval
+
+  // Frames that come quicker than the display refreshes were not held by it.
+  void checkSync(double frameStart) {
+    if (!synced_ || probed_ > kProbeFrames) return;
+    if (probed_ == 0) probeStart_ = frameStart;
+    if (++probed_ <= kProbeFrames) return;
+    const double period = (frameStart - probeStart_) / kProbeFrames;
+    if (period < display_ * kSyncedAtLeast) {
+      synced_ = false;
+      interval_ = display_;
+    }
+  }
+
+  double display_;
+  bool synced_;
   double interval_ = 0;
   double next_ = 0;
+  int probed_ = 0;
+  double probeStart_ = 0;
 };
 
 bool saveScreenshot(Director& director, long framesDrawn, const std::string& path) {

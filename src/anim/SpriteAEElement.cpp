@@ -68,7 +68,8 @@ int SpriteAEElement::countFrame() const {
 
 bool SpriteAEElement::applyFrame(int n) {
   const bool own = applyOwnFrame(n);
-  for (size_t i = childPartCount(); i-- > 0;) childAt(i)->applyFrame(n);
+  if (childSprites_)
+    for (engine::Ref* child : childSprites_->items()) static_cast<SpriteAEElement*>(child)->applyFrame(n);
   return own;
 }
 

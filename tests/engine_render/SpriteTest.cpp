@@ -155,3 +155,53 @@ TEST_F(SpriteTest, TurnedFramesQuarterTurnsAndMirrorsShowEveryCellInPlace) {
     }
   }
 }
+
+// What a backend that takes rectangles is told of each sprite: upright ones
+// with the texels they show and their turn and mirror, the rest only as
+// corners; a backend that takes none gets the same sprites as quads.
+TEST_F(SpriteTest, BackendsThatTakeRectanglesLearnEachSpritesTurnAndMirror) {
+  useRecording();
+  loadFlagSheet();
+  struct RectBackend : RecordingBackend {
+    bool drawSprites(Texture*, const SpriteQuad* sprites, int count) override {
+      taken.insert(taken.end(), sprites, sprites + count);
+      return true;
+    }
+    std::vector<SpriteQuad> taken;
+  };
+  struct Case {
+    const char* frame;
+    Affine world;
+    bool upright;
+    int turns;
+    bool mirrored;
+    int sourceWidth, sourceHeight;
+  } cases[] = {
+      {"flag.png", Affine::translation(10, 10), true, 0, false, 3, 2},
+      {"flag.png", Affine::scaling(-2, 2), true, 0, true, 3, 2},
+      {"flag.png", Affine::scaling(2, -2), true, 2, true, 3, 2},
+      {"flag.png", {0, -1, 1, 0, 5, 5}, true, 1, false, 3, 2},       // a quarter clockwise
+      {"flag_turned.png", Affine::identity(), true, 3, false, 2, 3},  // turned back from the sheet
+      {"flag.png", Affine::rotation(30), false, 0, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.frame << " " << c.world.a << "," << c.world.b);
+    Sprite* s = Sprite::createWithFrameName(c.frame);
+    ASSERT_NE(s, nullptr);
+    RectBackend backend;
+    Canvas canvas(&backend);
+    s->draw(canvas, c.world, 255);
+    canvas.flush();
+    ASSERT_EQ(backend.taken.size(), 1u);
+    EXPECT_TRUE(backend.draws.empty());
+    const SpriteQuad& q = backend.taken[0];
+    EXPECT_EQ(q.upright, c.upright);
+    if (!c.upright) continue;
+    EXPECT_EQ(q.quarterTurns, c.turns);
+    EXPECT_EQ(q.mirrored, c.mirrored);
+    EXPECT_EQ(q.sourceWidth, c.sourceWidth);
+    EXPECT_EQ(q.sourceHeight, c.sourceHeight);
+  }
+  Sprite* s = Sprite::createWithFrameName("flag.png");
+  EXPECT_EQ(quadOf(s).size(), 4u) << "a backend without rectangles draws the quad";
+}

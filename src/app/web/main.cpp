@@ -19,7 +19,7 @@
 #include "core/ScreenSolution.h"
 #include "core/Utility.h"
 #include "engine/core/Director.h"
-#include "engine/core/FrameClock.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/input/Touch.h"
 #include "engine/render/Backend.h"
 #include "engine/services/Audio.h"
@@ -91,7 +91,7 @@ struct WebGame {
   engine::AppOptions options;
   std::unique_ptr<AppDelegate> app;
   SaveNotices notices;
-  engine::FrameClock clock;
+  std::unique_ptr<engine::FrameLoop> loop;  // real-time turns: it skips frames that change nothing
   StoreStamp saved;
   std::string artPackage;
   bool running = false;
@@ -122,6 +122,7 @@ bool launch(WebGame& g) {
   director.setBackend(std::move(backend));
   director.setApplication(g.app.get());
   engine::MainThreadQueue::get().setMainThread(std::this_thread::get_id());
+  g.loop = std::make_unique<engine::FrameLoop>(director, true, -1);
   return g.app->launched();
 }
 
@@ -162,9 +163,12 @@ void frameBy(float dt) {
     firstFrame = true;
   }
   engine::Director& director = engine::Director::get();
-  const double start = secondsNow();
-  if (!director.backend()->pumpEvents(director)) director.end();
-  director.stepFrame(dt < 0 ? g.clock.next(start, director.frameInterval()) : dt);
+  if (dt < 0) {
+    if (!g.loop->turn(secondsNow())) director.end();
+  } else {
+    if (!director.backend()->pumpEvents(director)) director.end();
+    director.stepFrame(dt);
+  }
   persistIfWritten(g);
   if (firstFrame) pageFirstFrame();
   if (director.ending()) finish(g);

@@ -1,5 +1,7 @@
 #include "gamescreen/GameLayer.h"
 
+#include "game/HudLayout.h"
+
 #include <cmath>
 #include <string>
 
@@ -203,6 +205,10 @@ void GameLayer::buildHud(int level) {
   if (!controller_ || !controller_->profile()) return;
   addTargetViews();
   addClockViews();
+  if (topBar_) {
+    layoutHud({levelLabel_, coinIcon_, coinsLabel_, {duck_, rabbit_, wolf_, bear_, hunter_}, {totalTime_, itemTime_}},
+              topBar_->boundingBox());
+  }
 }
 
 void GameLayer::addTargetViews() {

@@ -1,9 +1,22 @@
 #pragma once
-// The number row shared by the top-bar views: placed to the right of the
-// icon at about mid-height.
+// What the top-bar views share: an icon with a number row to its right at
+// about mid-height. The quota and the clock views differ only in what
+// number they show and when.
 #include "engine/scene/Sprite.h"
 
 class SpriteNum;
 
-// Creates the row for n and adds it to `icon`; null when it cannot be made.
-SpriteNum* addHudNumber(engine::Sprite* icon, int n);
+class HudCounter : public engine::Sprite {
+ public:
+  SpriteNum* numberRow() const { return number_; }
+
+ protected:
+  HudCounter() = default;
+  // The icon from the frame cache and the row showing `shown`; false when
+  // the frame is missing.
+  bool initCounter(const char* frame, int shown);
+  void show(int n);
+
+ private:
+  SpriteNum* number_ = nullptr;  // a child
+};

@@ -1,21 +1,14 @@
 #include "game/LimitView.h"
 
-#include "engine/render/SpriteFrame.h"
-#include "game/HudNumber.h"
-#include "ui/SpriteNum.h"
 
 LimitView* LimitView::create(const char* frame, float limit) {
   return engine::makeNode<LimitView>(frame, limit);
 }
 
 bool LimitView::init(const char* frame, float limit) {
-  if (!frame) return false;
-  engine::SpriteFrame* icon = engine::SpriteFrameCache::get().find(frame);
-  if (!icon || !initWithFrame(icon)) return false;
   limit_ = limit;
   value_ = limit;
-  number_ = addHudNumber(this, static_cast<int>(value_));
-  return true;
+  return initCounter(frame, static_cast<int>(value_));
 }
 
 void LimitView::value(float v) {
@@ -24,5 +17,5 @@ void LimitView::value(float v) {
 }
 
 void LimitView::updateText() {
-  if (number_) number_->setNum(static_cast<int>(value_));
+  show(static_cast<int>(value_));
 }

@@ -1,21 +1,18 @@
 #pragma once
 // A clock of the top bar: its icon and the whole seconds left beside it.
-#include "engine/scene/Sprite.h"
+#include "game/HudNumber.h"
 
-class SpriteNum;
-
-class LimitView : public engine::Sprite {
+class LimitView : public HudCounter {
  public:
   // Null when the frame is not in the sprite-frame cache.
   static LimitView* create(const char* frame, float limit);
-  using engine::Sprite::init;
+  using HudCounter::init;
   virtual bool init(const char* frame, float limit);
 
   float limit() const { return limit_; }
   float value() const { return value_; }
   void value(float v);
   void updateText();
-  SpriteNum* numberRow() const { return number_; }
 
  private:
   LimitView() = default;
@@ -23,5 +20,4 @@ class LimitView : public engine::Sprite {
 
   float limit_ = 0;
   float value_ = 0;
-  SpriteNum* number_ = nullptr;  // a child
 };

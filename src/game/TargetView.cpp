@@ -1,20 +1,13 @@
 #include "game/TargetView.h"
 
-#include "engine/render/SpriteFrame.h"
-#include "game/HudNumber.h"
-#include "ui/SpriteNum.h"
 
 TargetView* TargetView::create(const char* frame, int target) {
   return engine::makeNode<TargetView>(frame, target);
 }
 
 bool TargetView::init(const char* frame, int target) {
-  if (!frame) return false;
-  engine::SpriteFrame* icon = engine::SpriteFrameCache::get().find(frame);
-  if (!icon || !initWithFrame(icon)) return false;
   target_ = target;
-  number_ = addHudNumber(this, target_);
-  return true;
+  return initCounter(frame, target_);
 }
 
 void TargetView::value(int v) {
@@ -24,5 +17,5 @@ void TargetView::value(int v) {
 }
 
 void TargetView::updateText() {
-  if (number_) number_->setNum(value_);
+  show(value_);
 }

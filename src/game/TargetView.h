@@ -1,14 +1,12 @@
 #pragma once
 // A quota of the top bar: an animal's icon and how many are still to catch.
-#include "engine/scene/Sprite.h"
+#include "game/HudNumber.h"
 
-class SpriteNum;
-
-class TargetView : public engine::Sprite {
+class TargetView : public HudCounter {
  public:
   // Null when the frame is not in the sprite-frame cache.
   static TargetView* create(const char* frame, int target);
-  using engine::Sprite::init;
+  using HudCounter::init;
   virtual bool init(const char* frame, int target);
 
   int targetVal() const { return target_; }
@@ -17,7 +15,6 @@ class TargetView : public engine::Sprite {
   // counter below zero leaves the last number shown.
   void value(int v);
   void updateText();
-  SpriteNum* numberRow() const { return number_; }
 
  private:
   TargetView() = default;
@@ -25,5 +22,4 @@ class TargetView : public engine::Sprite {
 
   int target_ = 0;
   int value_ = 0;
-  SpriteNum* number_ = nullptr;  // a child
 };

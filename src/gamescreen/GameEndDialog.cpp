@@ -1,51 +1,58 @@
 #include "gamescreen/GameEndDialog.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "core/ScreenSolution.h"
 #include "ui/Button.h"
 #include "ui/LabelBmEx.h"
-#include "ui/SpriteUtil.h"
+#include "ui/Layout.h"
 
 using quorvane::ScreenSolution;
-using quorvane::SpriteUtil;
 
 GameEndDialog* GameEndDialog::create() { return engine::makeNode<GameEndDialog>(); }
 
 void GameEndDialog::show() {
   const float H = ScreenSolution::getHeightByDesign(480);
-  const float s = H / 5;
   const float pad = ScreenSolution::sysPadding;
   const float fit = ScreenSolution::getScaleFitByStd();
-  auto whole = [](float v) { return static_cast<float>(static_cast<int>(v)); };
-
-  const float y0 = whole(ScreenSolution::getWidthByDesign(50));
-  struct Item { int tag; const char* icon; float x; };
-  for (const Item& item : {Item{kLevelsTag, "icon_level.psd", (H - s) * 0.5f},
-                           Item{kWebTag, "icon_web.psd", (H + s) * 0.5f}}) {
-    if (Button* b = addMenuItemFrame(item.tag, "btn_bg_circle.psd", item.icon)) {
-      b->setScale(fit);
-      b->setAnchor({0.5f, 0.5f});
-      b->setPosition(item.x, y0);
-    }
-  }
-  const float y1 = whole(y0 + ScreenSolution::getWidthByDesign(50));
-  float y2 = whole(y1 + pad);
-  if (LabelBmEx* note = LabelBmEx::createKey("gameend_note", ScreenSolution::getWidthByDesign(440),
-                                             LabelBmEx::Align::Center)) {
-    note->setScale(fit);
-    note->setAnchor({0.5f, 0});
-    note->setPosition(H * 0.5f, y1);
-    body()->add(note);
-    y2 = whole(y1 + SpriteUtil::displaySize(note).height + pad);
-  }
-  float top = y2 + pad;
+  // From the top: the title, the note (wrapped to the dialog), the buttons.
+  ui::Column column(H, 2 * pad, pad);
   if (LabelBmEx* title = LabelBmEx::createKey("gameend_title")) {
     title->setScale(fit);
-    title->setAnchor({0.5f, 0});
-    title->setPosition(H * 0.5f, y2);
-    body()->add(title);
-    top += SpriteUtil::displaySize(title).height;
+    column.add(title);
   }
-  body()->setContentSize({H, top});
+  if (LabelBmEx* note = LabelBmEx::createKey("gameend_note", 0, LabelBmEx::Align::Center)) {
+    note->setScale(fit);
+    ui::wrapTo(note, H - 4 * pad);
+    column.add(note);
+  }
+  engine::Node* row = engine::Node::create();
+  std::vector<Button*> buttons;
+  float width = 0, height = 0;
+  for (const auto& [tag, icon] : {std::pair{kLevelsTag, "icon_level.psd"}, std::pair{kWebTag, "icon_web.psd"}}) {
+    if (Button* b = addMenuItemFrame(tag, "btn_bg_circle.psd", icon)) {
+      b->setScale(fit);
+      buttons.push_back(b);
+      width += ui::shownSize(b).width + 4 * pad;
+      height = std::max(height, ui::shownSize(b).height);
+    }
+  }
+  if (row) {
+    row->setContentSize({width, height});
+    column.add(row);
+  }
+  column.build(body());
+  // The buttons are menu items: side by side where their row stands.
+  if (row) {
+    float x = row->boundingBox().minX() + 2 * pad;
+    for (Button* b : buttons) {
+      const float w = ui::shownSize(b).width;
+      ui::place(b, ui::Anchor::Centre, engine::Rect{{x, row->boundingBox().minY()}, {w, height}});
+      x += w + 4 * pad;
+    }
+  }
   doShow(kCenter);
 }
 

@@ -15,6 +15,7 @@
 #include "game/GameControl.h"
 #include "game/GameProfile.h"
 #include "game/GameSprite.h"
+#include "game/HudLayout.h"
 #include "game/LimitView.h"
 #include "game/TargetView.h"
 #include "gamescreen/TutorialLayer.h"
@@ -224,6 +225,10 @@ void GameLayer::buildHud(int level) {
   if (!controller_ || !controller_->profile()) return;
   addTargetViews();
   addClockViews();
+  if (topBar_) {
+    layoutHud({levelLabel_, coinIcon_, coinsLabel_, {duck_, rabbit_, wolf_, bear_, hunter_}, {totalTime_, itemTime_}},
+              topBar_->boundingBox());
+  }
   addEdgeArrows();
 }
 

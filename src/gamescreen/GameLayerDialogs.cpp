@@ -23,6 +23,7 @@
 #include "screens/LevelScene.h"
 #include "ui/Button.h"
 #include "ui/LabelBmEx.h"
+#include "ui/Layout.h"
 #include "ui/MsgDialog.h"
 #include "ui/SceneEx.h"
 
@@ -77,8 +78,7 @@ void GameLayer::levelCompleted(int level, long coins) {
   if (LevelCompleteDialog* dialog = LevelCompleteDialog::create()) {
     dialog->level(level);
     dialog->score(coins, bonus);
-    dialog->registCallback(this, quorvane::callbackND(&GameLayer::levelCompleted_dialogResult));
-    SceneEx::showDlg(dialog, kLevelCompleteDialog);
+    ui::openDialog(dialog, kLevelCompleteDialog, this, &GameLayer::levelCompleted_dialogResult);
   }
   stopGame();
   sendEvent("LevelCompleted", static_cast<float>(coins));
@@ -116,8 +116,7 @@ void GameLayer::levelUncompleted(int level, long coins) {
   if (LevelUncompleteDialog* dialog = LevelUncompleteDialog::create()) {
     dialog->level(level);
     dialog->score(coins);
-    dialog->registCallback(this, quorvane::callbackND(&GameLayer::levelUncompleted_dialogResult));
-    SceneEx::showDlg(dialog, kLevelUncompleteDialog);
+    ui::openDialog(dialog, kLevelUncompleteDialog, this, &GameLayer::levelUncompleted_dialogResult);
   }
   stopGame();
   sendEvent("LevelUncompleted", static_cast<float>(coins));
@@ -148,8 +147,7 @@ void GameLayer::showMsgGameInvalidDialog() {
                                              LabelBmEx::Align::Center));
   dialog->addMenuItemFrame(kInvalidReplayTag, "btn_bg_rect.psd", LabelBmEx::createKey("gameinvalid_replay"));
   dialog->addMenuItemFrame(kInvalidLevelsTag, "btn_bg_rect.psd", LabelBmEx::createKey("gameinvalid_level"));
-  dialog->registCallback(this, quorvane::callbackND(&GameLayer::showMsgGameInvalidDialog_dialogResult));
-  SceneEx::showDlg(dialog, kGameInvalidDialog);
+  ui::openDialog(dialog, kGameInvalidDialog, this, &GameLayer::showMsgGameInvalidDialog_dialogResult);
 }
 
 void GameLayer::showMsgGameInvalidDialog_dialogResult(engine::Node*, void* button) {
@@ -182,8 +180,7 @@ void GameLayer::showPauseGameDialog() {
   PauseGameDialog* dialog = PauseGameDialog::create();
   if (!dialog) return;
   dialog->level(level_);
-  dialog->registCallback(this, quorvane::callbackND(&GameLayer::showPauseGameDialog_dialogResult));
-  SceneEx::showDlg(dialog, kPauseDialog);
+  ui::openDialog(dialog, kPauseDialog, this, &GameLayer::showPauseGameDialog_dialogResult);
   pauseGame();
 }
 
@@ -215,8 +212,7 @@ void GameLayer::showHelpDialog(int page) {
   HelpDialog* dialog = HelpDialog::create();
   if (!dialog) return;
   dialog->showPage(page);
-  dialog->registCallback(this, quorvane::callbackND(&GameLayer::showHelpDialog_dialogResult));
-  SceneEx::showDlg(dialog, kHelpDialog);
+  ui::openDialog(dialog, kHelpDialog, this, &GameLayer::showHelpDialog_dialogResult);
 }
 
 void GameLayer::showHelpDialog_dialogResult(engine::Node*, void*) {
@@ -231,8 +227,7 @@ void GameLayer::showGetCoinsDialog() {
   GetCoinsOptionDialog* dialog = GetCoinsOptionDialog::create();
   if (!dialog) return;
   if (controller_) controller_->setGameStatus(GameControl::kPaused);
-  dialog->registCallback(this, quorvane::callbackND(&GameLayer::showGetCoinsDialog_dialogResult));
-  SceneEx::showDlg(dialog, kGetCoinsDialog);
+  ui::openDialog(dialog, kGetCoinsDialog, this, &GameLayer::showGetCoinsDialog_dialogResult);
   sendEvent("OpenGetCoins", static_cast<float>(AppCore::Setting.coins()));
 }
 
@@ -249,8 +244,7 @@ void GameLayer::showHighscoreOptionDialog() {
   if (!noDialogOpen()) return;
   HighScoreOptionDialog* dialog = HighScoreOptionDialog::create();
   if (!dialog) return;
-  dialog->registCallback(this, quorvane::callbackND(&GameLayer::showHighscoreOptionDialog_dialogResult));
-  SceneEx::showDlg(dialog, kHighScoreDialog);
+  ui::openDialog(dialog, kHighScoreDialog, this, &GameLayer::showHighscoreOptionDialog_dialogResult);
 }
 
 void GameLayer::showHighscoreOptionDialog_dialogResult(engine::Node* dialog, void* button) {
@@ -277,8 +271,7 @@ void GameLayer::showPostHighscoreDialog() {
   PostHighScoreDialog* dialog = PostHighScoreDialog::create();
   if (!dialog) return;
   dialog->level(level_);
-  dialog->registCallback(this, quorvane::callbackND(&GameLayer::showPostHighscoreDialog_dialogResult));
-  SceneEx::showDlg(dialog, kHighScoreDialog);
+  ui::openDialog(dialog, kHighScoreDialog, this, &GameLayer::showPostHighscoreDialog_dialogResult);
 }
 
 void GameLayer::showPostHighscoreDialog_dialogResult(engine::Node*, void*) {
@@ -291,8 +284,7 @@ void GameLayer::showPostHighscoreDialog_dialogResult(engine::Node*, void*) {
 void GameLayer::showGameEndDialog() {
   GameEndDialog* dialog = GameEndDialog::create();
   if (!dialog) return;
-  dialog->registCallback(this, quorvane::callbackND(&GameLayer::showGameEndDialog_dialogResult));
-  SceneEx::showDlg(dialog, kGameEndDialog);
+  ui::openDialog(dialog, kGameEndDialog, this, &GameLayer::showGameEndDialog_dialogResult);
   AppCore::GA.submitEventDesign("EndGame", kNoValue, nullptr);
 }
 

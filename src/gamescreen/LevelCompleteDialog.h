@@ -1,11 +1,10 @@
 #pragma once
-// Shown after a won level: the title, the time bonus, the counting score and
-// the post, level-list, replay and next-level buttons.
-#include "ui/DialogEx.h"
+// Shown after a won level: the coins caught, the time bonus and their
+// counting total, the level-list, replay and next buttons, and posting the
+// score.
+#include "gamescreen/LevelResultDialog.h"
 
-class LabelBmEx;
-
-class LevelCompleteDialog : public DialogEx {
+class LevelCompleteDialog : public LevelResultDialog {
  public:
   static constexpr int kPostTag = 123;
   static constexpr int kLevelsTag = 109;
@@ -14,29 +13,18 @@ class LevelCompleteDialog : public DialogEx {
 
   static LevelCompleteDialog* create();
 
-  void level(int level) { level_ = level; }
-  int level() const { return level_; }
   // The score shown is the coins plus the bonus.
   void score(long coins, long bonus);
-  long score() const { return score_; }
+  long score() const { return LevelResultDialog::score(); }
   long bonus() const { return bonus_; }
-  int shown() const { return shown_; }
-  LabelBmEx* scoreLabel() const { return scoreLabel_; }
 
   void show() override;
-  void showFinish() override;
-  virtual void countScore(float dt);
-  void menuCallback(engine::Node* sender) override;
 
  protected:
   LevelCompleteDialog() = default;
   friend struct engine::NodeFactory;
 
  private:
-  int level_ = 0;
-  long score_ = 0;
+  long coins_ = 0;
   long bonus_ = 0;
-  int step_ = 1;
-  int shown_ = 0;
-  LabelBmEx* scoreLabel_ = nullptr;  // in the body
 };

@@ -1,12 +1,16 @@
 #include "gamescreen/PauseGameDialog.h"
 
+#include <algorithm>
+
 #include "core/AppCore.h"
 #include "core/ScreenSolution.h"
 #include "core/Utility.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Sprite.h"
+#include "screens/HelpDialog.h"
 #include "ui/Button.h"
 #include "ui/LabelBmEx.h"
+#include "ui/Layout.h"
 #include "ui/SceneEx.h"
 #include "ui/SpriteUtil.h"
 
@@ -69,7 +73,12 @@ void PauseGameDialog::show() {
   sound_ = place(addMenuItemFrame(kSoundTag, "btn_bg_circle.psd", "icon_sound.psd"), cx + g, y);
   setCross(!AppCore::Sound.isEffectEnable());
   place(addMenuItemFrame(kLevelsTag, "btn_bg_circle.psd", "icon_level.psd"), cx, y - t);
-  place(addMenuItemFrame(kResumeTag, "btn_bg_circle.psd", "icon_play.psd"), A, WH * 0.5f);
+  // The big play button stands on the panel's edge, clear of the row beside it.
+  Button* resume = place(addMenuItemFrame(kResumeTag, "btn_bg_circle.psd", "icon_play.psd"), A, WH * 0.5f);
+  if (resume && sound_) {
+    const float clear = sound_->boundingBox().maxX() + ScreenSolution::sysPadding + resume->boundingBox().size.width / 2;
+    resume->setX(std::max(A, clear));
+  }
 
   body()->setContentSize({A, WH});
   doShow(kLeft);
@@ -102,6 +111,8 @@ void PauseGameDialog::setCross(bool shown) {
   sound_->addChild(cross);
 }
 
+void PauseGameDialog::helpClosed(engine::Node*, void*) { SceneEx::closeDlg(); }
+
 void PauseGameDialog::menuCallback(engine::Node* sender) {
   if (!sender) return;
   switch (sender->tag()) {
@@ -123,8 +134,14 @@ void PauseGameDialog::menuCallback(engine::Node* sender) {
       break;
     }
     case kReplayTag:
-    case kHelpTag:
       dialogResult(sender);
+      break;
+    case kHelpTag:
+      // Over the panel, and back to it when closed: the level stays paused.
+      if (HelpDialog* help = HelpDialog::create()) {
+        help->showPage(1);
+        ui::openDialog(help, kHelpDialog, this, &PauseGameDialog::helpClosed);
+      }
       break;
     default:
       break;

@@ -19,6 +19,8 @@ class PauseGameDialog : public DialogEx {
   // Children of the music and sound buttons.
   static constexpr int kVolumeIconTag = 107;
   static constexpr int kCrossTag = 112;
+  // The help it opens over itself, under the game screen's help tag.
+  static constexpr int kHelpDialog = 7;
 
   static PauseGameDialog* create();
 
@@ -32,6 +34,7 @@ class PauseGameDialog : public DialogEx {
 
   void show() override;
   void menuCallback(engine::Node* sender) override;
+  void helpClosed(engine::Node* help, void* button);
 
  protected:
   PauseGameDialog() = default;

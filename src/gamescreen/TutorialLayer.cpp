@@ -1,9 +1,12 @@
 #include "gamescreen/TutorialLayer.h"
 
+#include <algorithm>
+
 #include "core/ScreenSolution.h"
 #include "engine/action/Action.h"
 #include "engine/core/Director.h"
 #include "ui/LabelBmEx.h"
+#include "ui/Layout.h"
 
 using quorvane::PointF;
 using quorvane::ScreenSolution;
@@ -35,7 +38,15 @@ void TutorialLayer::setInfo(const std::string& textKey, PointF p) {
 
 void TutorialLayer::addBox(const std::string& textKey, PointF p) {
   const quorvane::SizeF size = ScreenSolution::getSizeFitByDesign(400, 160);
-  box_ = engine::ColorLayer::create({0, 0, 0, kBoxOpacity}, size.width, size.height);
+  const float q = ScreenSolution::getHeightByDesign(10);
+  // The text wraps to the box; a long one makes the box taller, never wider.
+  label_ = LabelBmEx::createKey(textKey.c_str());
+  if (label_) {
+    label_->setScale(ScreenSolution::getScaleFitByStd() * 0.8f);
+    ui::wrapTo(label_, size.width - 2 * q);
+  }
+  const float height = std::max(size.height, (label_ ? ui::shownSize(label_).height : 0) + 2 * q);
+  box_ = engine::ColorLayer::create({0, 0, 0, kBoxOpacity}, size.width, height);
   if (!box_) return;
   const engine::Size window = engine::Director::get().windowSize();
   const float m = ScreenSolution::getHeightByDesign(50);
@@ -46,15 +57,8 @@ void TutorialLayer::addBox(const std::string& textKey, PointF p) {
   box_->setAnchor({handLeft ? 1.0f : 0.0f, handLow ? 1.0f : 0.0f});
   box_->setPosition(handLeft ? window.width - m : m, handLow ? window.height - m : m);
   add(box_);
-
-  const float q = ScreenSolution::getHeightByDesign(10);
-  const float scale = ScreenSolution::getScaleFitByStd() * 0.8f;
-  // The wrap width is in label pixels, before the label's own scale.
-  label_ = LabelBmEx::createKey(textKey.c_str(), size.width - 2 * q);
   if (!label_) return;
-  label_->setAnchor({0, 1});
-  label_->setScale(scale);
-  label_->setPosition(q, size.height - q);
+  ui::place(label_, ui::Anchor::TopLeft, box_->contentSize(), q);
   box_->add(label_);
 }
 

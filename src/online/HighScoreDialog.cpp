@@ -1,12 +1,16 @@
 #include "online/HighScoreDialog.h"
 
+#include <algorithm>
+
 #include "core/AppCore.h"
 #include "core/ScreenSolution.h"
+#include "engine/core/Director.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/text/TtfLabel.h"
 #include "online/GameServer.h"
 #include "ui/Button.h"
 #include "ui/LabelBmEx.h"
+#include "ui/Layout.h"
 #include "ui/SpriteUtil.h"
 #include "ui/ViewContainer.h"
 
@@ -16,35 +20,49 @@ using quorvane::Utility;
 
 namespace {
 
-int designX(float x) { return static_cast<int>(ScreenSolution::getWidthByDesign(x)); }
+// The columns as shares of the dialog's width: rank (right), name (left),
+// level (right); the score ends at the frame's padding.
+int columnX(engine::Node* body, float share) { return static_cast<int>(body->contentSize().width * share); }
 
 int rowHeight() { return static_cast<int>(ScreenSolution::getWidthByDesign(HighScoreDialog::kRowHeight)); }
 
-void place(engine::Node* parent, engine::Node* label, engine::Vec2 anchor, int x, int y) {
+// A cell of a row: its label's `corner` at (x, y).
+void place(engine::Node* parent, engine::Node* label, ui::Anchor corner, int x, int y) {
   if (!label) return;
-  label->setAnchor(anchor);
   label->setScale(ScreenSolution::getScaleFitByStd());
-  label->setPosition(static_cast<float>(x), static_cast<float>(y));
+  ui::place(label, corner, engine::Rect{{static_cast<float>(x), static_cast<float>(y)}, {0, 0}});
   parent->add(label);
 }
 
-constexpr engine::Vec2 kRightBottom{1, 0};
-constexpr engine::Vec2 kLeftBottom{0, 0};
+constexpr ui::Anchor kRightBottom = ui::Anchor::BottomRight;
+constexpr ui::Anchor kLeftBottom = ui::Anchor::BottomLeft;
+
+// The score column ends this far inside the frame.
+float scoreRight(float width) { return width - 3 * ScreenSolution::sysPadding; }
 
 }  // namespace
 
 HighScoreDialog* HighScoreDialog::create() { return engine::makeNode<HighScoreDialog>(); }
 
 void HighScoreDialog::show() {
-  const quorvane::SizeF size = ScreenSolution::getSizeByWidthDesign(540, 480);
+  // Wide enough for a long name beside the level and an eight-digit score.
+  const float W = engine::Director::get().windowSize().width;
+  const quorvane::SizeF size{std::min(W - 2 * ScreenSolution::sysMargin, ScreenSolution::getWidthByDesign(640)),
+                             std::min(engine::Director::get().windowSize().height - 2 * ScreenSolution::sysMargin,
+                                      ScreenSolution::getSizeByWidthDesign(540, 480).height)};
   const float w = size.width, h = size.height;
   const float fit = ScreenSolution::getScaleFitByStd();
+  body()->setContentSize(size);
+  // The close button takes the top-right corner; the title shares its row
+  // and the table starts below both.
+  Button* close = ui::addCloseButton(this, kCloseTag);
+  const float closeBottom = close ? close->boundingBox().minY() : h - ScreenSolution::getHeightByDesign(60);
   if (LabelBmEx* title = LabelBmEx::createKey("highscore_title")) {
-    title->setAnchor({0.5f, 0.5f});
     title->setScale(fit);
-    title->setPosition(w / 2, h - SpriteUtil::displaySize(title).height);
+    ui::place(title, ui::Anchor::Centre, engine::Rect{{0, closeBottom}, {w, h - closeBottom}});
     body()->add(title);
   }
+  tableTop_ = closeBottom - ScreenSolution::sysPadding;
   status_ = LabelBmEx::createKey("loading", ScreenSolution::getWidthByDesign(500),
                                  LabelBmEx::Align::Center);
   if (status_) {
@@ -52,11 +70,6 @@ void HighScoreDialog::show() {
     status_->setPosition(w / 2, h / 2);
     body()->add(status_);
   }
-  if (Button* close = addMenuItemFrame(kCloseTag, "btn_bg_circlered.psd", "icon_delete.psd")) {
-    close->setScale(fit);
-    close->setPosition(w, h - ScreenSolution::getHeightByDesign(45));
-  }
-  body()->setContentSize(size);
   doShow(kCenter);
 }
 
@@ -84,7 +97,7 @@ void HighScoreDialog::onGetHighScoreCompleted(engine::Ref* reply) {
 
   const quorvane::SizeF size = body()->contentSize();
   const float w = size.width;
-  const float v = size.height - ScreenSolution::getHeightByDesign(90);
+  const float v = tableTop_ - static_cast<float>(rowHeight());
   const int r = createRowHeader(body(), static_cast<int>(v), "highscore_name", "highscore_level",
                                 "highscore_score");
 
@@ -117,10 +130,10 @@ void HighScoreDialog::onGetHighScoreCompleted(engine::Ref* reply) {
 
 int HighScoreDialog::createRowHeader(engine::Node* parent, int y, const char* nameKey,
                                      const char* levelKey, const char* scoreKey) {
-  place(parent, LabelBmEx::createText(kRankHeader), kRightBottom, designX(kRankX), y);
-  place(parent, LabelBmEx::createKey(nameKey), kLeftBottom, designX(kNameX), y);
-  place(parent, LabelBmEx::createKey(levelKey), kRightBottom, designX(kLevelX), y);
-  place(parent, LabelBmEx::createKey(scoreKey), kRightBottom, designX(kScoreX), y);
+  place(parent, LabelBmEx::createText(kRankHeader), kRightBottom, columnX(body(), kRankShare), y);
+  place(parent, LabelBmEx::createKey(nameKey), kLeftBottom, columnX(body(), kNameShare), y);
+  place(parent, LabelBmEx::createKey(levelKey), kRightBottom, columnX(body(), kLevelShare), y);
+  place(parent, LabelBmEx::createKey(scoreKey), kRightBottom, static_cast<int>(scoreRight(body()->contentSize().width)), y);
   return rowHeight();
 }
 
@@ -134,9 +147,9 @@ int HighScoreDialog::createRow(engine::Node* parent, int index, const std::strin
     if (l) l->setColor(kRowColor);
     return l;
   };
-  place(parent, label(Utility::formatString("%d.", index + 1)), kRightBottom, designX(kRankX), y);
-  place(parent, label(name), kLeftBottom, designX(kNameX), y);
-  place(parent, label(levelText), kRightBottom, designX(kLevelX), y);
-  place(parent, label(scoreText), kRightBottom, designX(kScoreX), y);
+  place(parent, label(Utility::formatString("%d.", index + 1)), kRightBottom, columnX(body(), kRankShare), y);
+  place(parent, label(name), kLeftBottom, columnX(body(), kNameShare), y);
+  place(parent, label(levelText), kRightBottom, columnX(body(), kLevelShare), y);
+  place(parent, label(scoreText), kRightBottom, static_cast<int>(scoreRight(body()->contentSize().width)), y);
   return r;
 }

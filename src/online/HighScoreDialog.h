@@ -10,8 +10,9 @@ class ViewContainer;
 class HighScoreDialog : public DialogEx {
  public:
   static constexpr int kCloseTag = 111;
-  // Design-width x of each column, and the row height.
-  static constexpr float kRankX = 50, kNameX = 60, kLevelX = 400, kScoreX = 530;
+  // Where the columns stand, as shares of the width (the score ends at the
+  // frame's padding), and the row height.
+  static constexpr float kRankShare = 0.09f, kNameShare = 0.11f, kLevelShare = 0.70f;
   static constexpr float kRowHeight = 40;
   static constexpr const char* kRowFont = "fonts/arial.ttf";
   // Rows are drawn in the frame's dark brown; white would vanish on it.
@@ -43,4 +44,5 @@ class HighScoreDialog : public DialogEx {
  private:
   engine::Node* status_ = nullptr;  // a child of the body while shown
   ViewContainer* list_ = nullptr;   // a child of the clipping node
+  float tableTop_ = 0;              // the header row ends here
 };

@@ -9,6 +9,7 @@
 #include "online/GameServer.h"
 #include "ui/Button.h"
 #include "ui/LabelBmEx.h"
+#include "ui/Layout.h"
 #include "ui/SpriteUtil.h"
 
 using quorvane::ScreenSolution;
@@ -45,6 +46,7 @@ void HighScoreOptionDialog::show() {
   const float y0 = ScreenSolution::getHeightByDesign(50);
   float y1 = y0;
   if (Button* cancel = addMenuItemFrame(kCancelTag, "btn_bg_rect.psd", LabelBmEx::createKey("cancel"))) {
+    ui::markCancel(cancel);
     cancel->setScale(fit);
     cancel->setPosition(w / 2, y0);
     y1 = y0 + SpriteUtil::displaySize(cancel).height + padding;

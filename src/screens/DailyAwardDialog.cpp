@@ -1,5 +1,7 @@
 #include "screens/DailyAwardDialog.h"
 
+#include <algorithm>
+
 #include "core/AppCore.h"
 #include "core/ScreenSolution.h"
 #include "core/Utility.h"
@@ -7,6 +9,7 @@
 #include "engine/core/Director.h"
 #include "ui/Button.h"
 #include "ui/LabelBmEx.h"
+#include "ui/Layout.h"
 #include "ui/SpriteUtil.h"
 #include "ui/SpriteUtility.h"
 
@@ -30,9 +33,9 @@ void DailyAwardDialog::show() {
   }
   const auto y1 = static_cast<float>(static_cast<int>(y0 + ScreenSolution::getHeightByDesign(50)));
   float y2 = y1;
-  if (LabelBmEx* note = LabelBmEx::createKey("dailyaward_note", ScreenSolution::getHeightByDesign(460) / 0.7f,
-                                             engine::TextAlign::Center)) {
+  if (LabelBmEx* note = LabelBmEx::createKey("dailyaward_note", 0, engine::TextAlign::Center)) {
     note->setScale(fit);
+    ui::wrapTo(note, std::min(W - 4 * ScreenSolution::sysPadding, ScreenSolution::getHeightByDesign(460) / 0.7f));
     note->setAnchor({0.5f, 0});
     note->setPosition(W / 2, y1);
     body()->add(note);

@@ -1,5 +1,8 @@
 #include "screens/GetCoinsOptionDialog.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/Ads.h"
 #include "core/AppCore.h"
 #include "core/DeploymentSettings.h"
@@ -13,6 +16,7 @@
 #include "screens/GiftCodeDialog.h"
 #include "ui/Button.h"
 #include "ui/LabelBmEx.h"
+#include "ui/Layout.h"
 #include "ui/MsgDialog.h"
 #include "ui/SceneEx.h"
 #include "ui/SpriteUtil.h"
@@ -37,43 +41,59 @@ GetCoinsOptionDialog::~GetCoinsOptionDialog() {
   }
 }
 
-void GetCoinsOptionDialog::show() {
+namespace {
+
+// The dialog's width: wide enough for long translations, never past the window.
+float dialogWidth() {
   const float W = engine::Director::get().windowSize().width;
-  const float step = ScreenSolution::getWidthByDesign(90);
-  const float x = ScreenSolution::getWidthByDesign(210);
-  float y = step;
-  addOption(kGiftTag, "icon_gift.psd", "iap_redeem", 0, x, y);
-  if (Ads::isAvailableMovie()) {
-    y += step;
-    addOption(kVideoTag, "icon_movie.psd", "iap_movie", 0, x, y);
-  }
-  y += step;
-  // The row stays reserved even when both rewards were taken.
-  if (!AppCore::Setting.likeFacebook()) {
-    addOption(kFacebookTag, "icon_facebook.psd", "iap_likeface", kSocialReward, x, y);
-  } else if (!AppCore::Setting.followTwitter()) {
-    addOption(kTwitterTag, "icon_twitter.psd", "iap_followtwitter", kSocialReward, x, y);
-  }
-  const float top = y + step;
+  return std::min(W - 2 * ScreenSolution::sysMargin, ScreenSolution::getHeightByDesign(600));
+}
+
+float rowHeight() { return ScreenSolution::getHeightByDesign(78); }
+
+}  // namespace
+
+void GetCoinsOptionDialog::show() {
+  const float w = dialogWidth();
+  const float P = ScreenSolution::sysPadding;
   const float fit = ScreenSolution::getScaleFitByStd();
-  if (engine::Sprite* coins = SpriteUtility::createCoinInfo1()) {
-    coins->setScale(1.5f * fit);
-    coins->setAnchor({0.5f, 0});
-    coins->setPosition(W / 2, top);
+  const float rowWidth = w - 2 * P;
+  // The balance on top, then the options.
+  ui::Column column(w, P, P);
+  engine::Sprite* coins = SpriteUtility::createCoinInfo1();
+  if (coins) coins->setScale(1.5f * fit);
+  // The balance's row is as tall as the close button beside it.
+  const float coinsHeight = std::max(ScreenSolution::getHeightByDesign(60), 1.5f * fit * 30);
+  column.space(coinsHeight);
+  // From the top: the social page (its row stays reserved even when both
+  // rewards were taken), the video when one is ready, the gift code.
+  Button* social = nullptr;
+  if (!AppCore::Setting.likeFacebook()) {
+    social = addOption(kFacebookTag, "icon_facebook.psd", "iap_likeface", kSocialReward, rowWidth);
+  } else if (!AppCore::Setting.followTwitter()) {
+    social = addOption(kTwitterTag, "icon_twitter.psd", "iap_followtwitter", kSocialReward, rowWidth);
+  }
+  if (social) {
+    column.add(social);
+  } else {
+    column.space(rowHeight() + P);
+  }
+  if (Ads::isAvailableMovie()) column.add(addOption(kVideoTag, "icon_movie.psd", "iap_movie", 0, rowWidth));
+  column.add(addOption(kGiftTag, "icon_gift.psd", "iap_redeem", 0, rowWidth));
+  const engine::Size size = column.build(body());
+  if (coins) {
+    // The balance's icon ends at its origin and the number follows it.
+    coins->setAnchor({0.5f, 0.5f});
+    coins->setPosition(w / 2, size.height - P - coinsHeight / 2);
     body()->add(coins);
     coinInfo_ = coins;
   }
-  if (Button* close = addMenuItemFrame(kCloseTag, "btn_bg_circlered.psd", "icon_delete.psd")) {
-    close->setScale(fit);
-    close->setPosition(W - ScreenSolution::getWidthByDesign(50), top + ScreenSolution::getHeightByDesign(50));
-  }
-  body()->setContentSize({W, top + ScreenSolution::getHeightByDesign(50)});
+  ui::addCloseButton(this, kCloseTag);
   doShow(kCenter);
 }
 
-void GetCoinsOptionDialog::addOption(int tag, const char* icon, const char* key, int coins, float x,
-                                     float y) {
-  engine::Node* face = createItem(icon, key, coins);
+Button* GetCoinsOptionDialog::addOption(int tag, const char* icon, const char* key, int coins, float width) {
+  engine::Node* face = createItem(icon, key, coins, width);
   const bool free = tag != kGiftTag;
   Button* item = face ? Button::create(face, nullptr,
                                        [this, free](engine::MenuItem* s) {
@@ -83,49 +103,61 @@ void GetCoinsOptionDialog::addOption(int tag, const char* icon, const char* key,
                                            menuCallback(s);
                                        })
                       : nullptr;
-  if (!item) return;
-  item->setScale(ScreenSolution::getScaleFitByStd());
+  if (!item) return nullptr;
   item->setTag(tag);
-  item->setPosition(x, y);
   menu()->addItem(item, 0, tag);
+  return item;
 }
 
 engine::Node* GetCoinsOptionDialog::createItem(const std::string& iconFrame, const std::string& textKey,
-                                               int coins) {
-  const int c = static_cast<int>(ScreenSolution::getWidthD2S(25));
-  engine::Sprite* bg = ViewUtility::viewLoopH(
-      "bg_cgray.psd", {ScreenSolution::getWidthD2S(280), ScreenSolution::getWidthD2S(65)}, c, c);
+                                               int coins, float width) {
+  const float fit = ScreenSolution::getScaleFitByStd();
+  const float P = ScreenSolution::sysPadding;
+  const float h0 = rowHeight();
   engine::Sprite* item = engine::Sprite::create();
-  if (!bg || !item) return nullptr;
-  bg->setScale(1.2f);
-  const engine::Size box = bg->boundingBox().size;
-  const float w = box.width, h = box.height;
-  item->setContentSize({w, h});
+  if (!item) return nullptr;
+  engine::Sprite* icon = engine::Sprite::createWithFrameName(iconFrame);
+  engine::Sprite* badge = coins > 0 ? SpriteUtility::createCoin(coins) : nullptr;
+  if (badge) badge->setScale(fit);
+  // The texts take what the icon and the badge leave, and wrap there.
+  const float textLeft = h0;
+  const float textWidth = width - textLeft - P - (badge ? ui::shownSize(badge).width + 2 * P : P);
+  LabelBmEx* title = LabelBmEx::createKey(textKey.c_str());
+  const std::string des = textKey + "_des";
+  LabelBmEx* text = LabelBmEx::createKey(des.c_str());
+  ui::Column texts(textWidth, 0, 0);
+  if (title) {
+    title->setScale(0.7f * fit);
+    ui::wrapTo(title, textWidth);
+    texts.add(title, ui::Anchor::TopLeft);
+  }
+  if (text) {
+    text->setScale(0.5f * fit);
+    ui::wrapTo(text, textWidth);
+    texts.add(text, ui::Anchor::TopLeft);
+  }
+  const engine::Size block = texts.size();
+  // The band grows with its texts; it never shrinks below the artwork's row.
+  const float h = std::max(h0, block.height + 2 * P);
+  const int cap = static_cast<int>(ScreenSolution::getWidthD2S(25));
+  engine::Sprite* bg = ViewUtility::viewLoopH("bg_cgray.psd", {width, h}, cap, cap);
+  if (!bg) return nullptr;
+  item->setContentSize({width, h});
   item->add(bg);
-  if (engine::Sprite* icon = engine::Sprite::createWithFrameName(iconFrame)) {
-    icon->setAnchor({0.5f, 0.5f});
-    icon->setPosition(h / 2, h / 2);
+  engine::Node* holder = engine::Node::create();
+  if (holder) {
+    texts.build(holder);
+    ui::place(holder, ui::Anchor::Left, engine::Rect{{textLeft, 0}, {textWidth, h}});
+    item->add(holder);
+  }
+  if (icon) {
+    icon->setScale(fit);
+    ui::place(icon, ui::Anchor::Centre, engine::Rect{{0, 0}, {h0, h}});
     item->add(icon);
   }
-  if (LabelBmEx* title = LabelBmEx::createKey(textKey.c_str(), w - 2 * h)) {
-    title->setScale(0.7f);
-    title->setAnchor({0, 0.5f});
-    title->setPosition(h, 0.7f * h);
-    item->add(title);
-  }
-  const std::string des = textKey + "_des";
-  if (LabelBmEx* text = LabelBmEx::createKey(des.c_str(), coins >= 1 ? w - 2 * h : w - h)) {
-    text->setScale(0.5f);
-    text->setAnchor({0, 0.5f});
-    text->setPosition(h, 0.3f * h);
-    item->add(text);
-  }
-  if (coins > 0) {
-    if (engine::Sprite* badge = SpriteUtility::createCoin(coins)) {
-      badge->setAnchor({0.5f, 0.5f});
-      badge->setPosition(w - h / 2, h / 2);
-      item->add(badge);
-    }
+  if (badge) {
+    ui::place(badge, ui::Anchor::Right, item->contentSize(), 2 * P);
+    item->add(badge);
   }
   return item;
 }
@@ -188,8 +220,7 @@ void GetCoinsOptionDialog::menuCallback(engine::Node* sender) {
 void GetCoinsOptionDialog::showGetGiftDialog() {
   GiftCodeDialog* gift = GiftCodeDialog::create();
   if (!gift) return;
-  gift->registCallback(this, quorvane::callbackND(&GetCoinsOptionDialog::showGetGiftDialog_dialogResult));
-  SceneEx::showDlg(gift, kGiftDialog);
+  ui::openDialog(gift, kGiftDialog, this, &GetCoinsOptionDialog::showGetGiftDialog_dialogResult);
 }
 
 void GetCoinsOptionDialog::showGetGiftDialog_dialogResult(engine::Node* sender, void*) {
@@ -205,8 +236,7 @@ void GetCoinsOptionDialog::showGetGiftDialog_dialogResult(engine::Node* sender, 
 void GetCoinsOptionDialog::showMsgDialog(const std::string& text) {
   MsgDialog* box = MsgDialog::createWithText(text, ScreenSolution::getWidthByDesign(450));
   if (!box) return;
-  box->registCallback(this, quorvane::callbackND(&GetCoinsOptionDialog::showMsgDialog_dialogResult));
-  SceneEx::showDlg(box, kMessageDialog);
+  ui::openDialog(box, kMessageDialog, this, &GetCoinsOptionDialog::showMsgDialog_dialogResult);
 }
 
 void GetCoinsOptionDialog::showMsgDialog_dialogResult(engine::Node*, void*) {}

@@ -5,6 +5,8 @@
 
 #include "ui/DialogEx.h"
 
+class Button;
+
 class GetCoinsOptionDialog : public DialogEx {
  public:
   // Option items.
@@ -24,7 +26,8 @@ class GetCoinsOptionDialog : public DialogEx {
   ~GetCoinsOptionDialog() override;
 
   void show() override;
-  engine::Node* createItem(const std::string& iconFrame, const std::string& textKey, int coins);
+  // One option row of `width`: icon, title and description (wrapped), the reward.
+  engine::Node* createItem(const std::string& iconFrame, const std::string& textKey, int coins, float width);
   void menuCallback(engine::Node* sender) override;
   void menuCallbackFree(engine::Node* sender);
   void showGetGiftDialog();
@@ -41,7 +44,7 @@ class GetCoinsOptionDialog : public DialogEx {
   friend struct engine::NodeFactory;
 
  private:
-  void addOption(int tag, const char* icon, const char* key, int coins, float x, float y);
+  Button* addOption(int tag, const char* icon, const char* key, int coins, float width);
   void addCoins(int amount);
 
   bool coinsChanged_ = false;

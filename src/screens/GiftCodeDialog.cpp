@@ -12,6 +12,7 @@
 #include "online/GiftCodePack.h"
 #include "ui/Button.h"
 #include "ui/LabelBmEx.h"
+#include "ui/Layout.h"
 #include "ui/MsgDialog.h"
 #include "ui/SceneEx.h"
 #include "ui/SpriteUtil.h"
@@ -30,37 +31,49 @@ void GiftCodeDialog::show() {
   const float W = engine::Director::get().windowSize().width;
   const float P = ScreenSolution::sysPadding;
   const float fit = ScreenSolution::getScaleFitByStd();
-  const float y0 = ScreenSolution::getWidthByDesign(50);
-  float y1 = y0 + P;
-  if (Button* post = addMenuItemFrame(kPostTag, "btn_bg_rect.psd", LabelBmEx::createKey("giftcode_post"))) {
-    post->setScale(fit);
-    post->setPosition(W / 2, y0);
-    y1 = y0 + SpriteUtil::displaySize(post).height + P;
-  }
+  const float w = std::min(W - 2 * ScreenSolution::sysMargin, ScreenSolution::getWidthByDesign(600));
+  // From the top: the close button's row, the code field, the redeem button.
+  ui::Column column(w, P, P);
+  column.space(ScreenSolution::getHeightByDesign(60) * fit - P);
   const float bandHeight = 2 * ScreenSolution::getFontSizeStd();
-  float y2 = y1 + bandHeight + P;
-  if (engine::ColorLayer* band = engine::ColorLayer::create({0, 0, 0, kBandOpacity}, W, bandHeight)) {
-    band->setAnchor({0.5f, 0.5f});
-    band->setIgnoresAnchor(false);
-    band->setPosition(W / 2, y1);
-    body()->add(band);
+  band_ = engine::ColorLayer::create({0, 0, 0, kBandOpacity}, w - 2 * P, bandHeight);
+  if (band_) {
     field_ = engine::TextField::create(AppCore::Language.getItem("giftcode_title"), kFieldFont,
                                        1.5f * ScreenSolution::getFontSizeStd());
     if (field_) {
-      field_->setAnchor({0.5f, 0.5f});
-      field_->setPosition(W / 2, bandHeight / 2);
       field_->setColor({255, 255, 255});
-      band->add(field_);
+      ui::place(field_, ui::Anchor::Centre, band_->contentSize());
+      band_->add(field_);
       field_->attachKeyboard();
     }
-    y2 = y1 + SpriteUtil::displaySize(band).height + P;
+    column.add(band_);
   }
-  if (Button* close = addMenuItemFrame(kCloseTag, "btn_bg_circlered.psd", "icon_delete.psd")) {
-    close->setScale(fit);
-    close->setPosition(ScreenSolution::getWidthByDesign(750), y2);
+  post_ = addMenuItemFrame(kPostTag, "btn_bg_rect.psd", LabelBmEx::createKey("giftcode_post"));
+  if (post_) {
+    post_->setScale(fit);
+    column.add(post_);
   }
-  body()->setContentSize({W, y2});
+  column.build(body());
+  ui::addCloseButton(this, kCloseTag);
   doShow(kCenter);
+}
+
+void GiftCodeDialog::showUnreachable() {
+  // Said in the dialog itself: its one close button stays the way out.
+  if (field_) field_->detachKeyboard();
+  if (band_) band_->setVisible(false);
+  if (post_) post_->setVisible(false);
+  const engine::Size size = body()->contentSize();
+  const float P = ScreenSolution::sysPadding;
+  LabelBmEx* text = LabelBmEx::createKey("giftcode_unreachable");
+  if (!text) return;
+  text->setAlignment(LabelBmEx::Align::Center);
+  text->setScale(0.8f * ScreenSolution::getScaleFitByStd());
+  ui::wrapTo(text, size.width - 4 * P);
+  const float top = band_ ? band_->boundingBox().maxY() : size.height - P;
+  ui::place(text, ui::Anchor::Centre, engine::Rect{{0, P}, {size.width, top - P}});
+  body()->add(text);
+  unreachable_ = text;
 }
 
 void GiftCodeDialog::menuCallback(engine::Node* sender) {
@@ -107,8 +120,11 @@ void GiftCodeDialog::onPostFinish(engine::Ref* reply) {
     AppCore::Setting.addCoins(std::max(0, pack->coins()));
     coinsChanged_ = true;
     message = successText(AppCore::Language.getItem("giftcode_succ"), pack->coins());
-  } else {
+  } else if (pack) {
     message = AppCore::Language.getItem("giftcode_error");
+  } else {
+    showUnreachable();  // no answer at all: the server is down or out of reach
+    return;
   }
   showMsgDialog(message);
 }
@@ -116,8 +132,7 @@ void GiftCodeDialog::onPostFinish(engine::Ref* reply) {
 void GiftCodeDialog::showMsgDialog(const std::string& text) {
   MsgDialog* box = MsgDialog::createWithText(text, ScreenSolution::getWidthByDesign(450));
   if (!box) return;
-  box->registCallback(this, quorvane::callbackND(&GiftCodeDialog::showMsgDialog_dialogResult));
-  SceneEx::showDlg(box, kMessageDialog);
+  ui::openDialog(box, kMessageDialog, this, &GiftCodeDialog::showMsgDialog_dialogResult);
 }
 
 void GiftCodeDialog::showMsgDialog_dialogResult(engine::Node*, void*) {

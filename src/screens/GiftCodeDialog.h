@@ -27,6 +27,8 @@ class GiftCodeDialog : public DialogEx {
   bool isCoinsChange() const { return coinsChanged_; }
 
   engine::TextField* field() const { return field_; }
+  // The text that says the server could not be reached, once shown.
+  engine::Node* unreachableText() const { return unreachable_; }
 
   // The success text with the amount in place of its one "%d".
   static std::string successText(const std::string& pattern, int coins);
@@ -37,5 +39,10 @@ class GiftCodeDialog : public DialogEx {
 
  private:
   bool coinsChanged_ = false;
+  void showUnreachable();
+
   engine::TextField* field_ = nullptr;  // a child of the band
+  engine::Node* band_ = nullptr;        // in the body
+  Button* post_ = nullptr;              // in the menu
+  engine::Node* unreachable_ = nullptr;
 };

@@ -9,6 +9,7 @@ class HelpDialog : public DialogEx {
  public:
   static constexpr int kPageCount = 7;
   static constexpr int kCloseTag = 111;
+  static constexpr float kDotRoom = 16;  // the page dots' row, in artwork pixels
 
   static HelpDialog* create();
 

@@ -17,6 +17,7 @@
 #include "screens/OptionLayer.h"
 #include "ui/Button.h"
 #include "ui/LabelBmEx.h"
+#include "ui/Layout.h"
 #include "ui/MsgDialog.h"
 #include "ui/SceneEx.h"
 #include "ui/SpriteUtil.h"
@@ -59,14 +60,17 @@ int answerOf(void* data) {
 }
 
 // A question with a centred text and answer buttons on the wide frame.
+// `stayTag`: the answer Escape gives (none: the screen decides).
 MsgDialog* makeQuestion(const char* textKey, float width,
-                        std::initializer_list<std::pair<int, const char*>> answers) {
+                        std::initializer_list<std::pair<int, const char*>> answers, int stayTag = -1) {
   MsgDialog* box = MsgDialog::create();
   LabelBmEx* text = LabelBmEx::createKey(textKey, width, engine::TextAlign::Center);
   if (!box || !text) return nullptr;
   box->setContentMsg(text);
   for (const auto& [tag, key] : answers) {
-    if (!box->addMenuItemFrame(tag, "btn_bg_rect.psd", LabelBmEx::createKey(key))) return nullptr;
+    Button* answer = box->addMenuItemFrame(tag, "btn_bg_rect.psd", LabelBmEx::createKey(key));
+    if (!answer) return nullptr;
+    if (tag == stayTag) ui::markCancel(answer);
   }
   return box;
 }
@@ -94,10 +98,7 @@ bool HomeLayer::init(engine::Size size) {
     button->setPosition(b.flag ? ScreenSolution::getPointByDesign(b.x, b.y, b.flag)
                                : ScreenSolution::getPointByDesign(b.x, b.y));
   }
-  if (engine::Sprite* badge = SpriteUtility::createCoinInfo()) {
-    badge->setScale(fit);
-    badge->setAnchor({1, 0.5f});
-    badge->setPosition(ScreenSolution::getPointByDesign(745, 45, 6));
+  if (engine::Sprite* badge = SpriteUtility::createCoinBadge(menu()->childByTag(kGetCoinsTag))) {
     add(badge);
     coinInfo_ = badge;
   }
@@ -127,7 +128,7 @@ void HomeLayer::scheduleLikeIfDue() {
 }
 
 void HomeLayer::refreshCoins() {
-  engine::Sprite* fresh = SpriteUtility::createCoinInfo();
+  engine::Sprite* fresh = SpriteUtility::createCoinBadge(menu()->childByTag(kGetCoinsTag));
   if (!coinInfo_ || !fresh) return;
   coinInfo_ = quorvane::SpriteUtil::replaceNode(coinInfo_, fresh);
 }
@@ -160,10 +161,9 @@ void HomeLayer::menuCallback(engine::Node* sender) {
 bool HomeLayer::showExitDialog() {
   if (dialogOpen()) return false;
   MsgDialog* box = makeQuestion("home_exit_question", ScreenSolution::getWidthByDesign(450),
-                                {{kAnswerNo, "cancel"}, {kAnswerLeave, "home_exit_yes"}});
+                                {{kAnswerNo, "cancel"}, {kAnswerLeave, "home_exit_yes"}}, kAnswerNo);
   if (!box) return true;
-  box->registCallback(this, quorvane::callbackND(&HomeLayer::showExitDialog_dialogResult));
-  SceneEx::showDlg(box, kExitDialog);
+  ui::openDialog(box, kExitDialog, this, &HomeLayer::showExitDialog_dialogResult);
   return true;
 }
 
@@ -199,8 +199,7 @@ void HomeLayer::showHelpDialog() {
   if (dialogOpen()) return;
   HelpDialog* help = HelpDialog::create();
   if (!help) return;
-  help->registCallback(this, quorvane::callbackND(&HomeLayer::showHelpDialog_dialogResult));
-  SceneEx::showDlg(help, kHelpDialog);
+  ui::openDialog(help, kHelpDialog, this, &HomeLayer::showHelpDialog_dialogResult);
 }
 
 void HomeLayer::showHelpDialog_dialogResult(engine::Node*, void*) { SceneEx::closeDlg(); }
@@ -209,8 +208,7 @@ void HomeLayer::showHighscoreDialog() {
   if (dialogOpen()) return;
   HighScoreDialog* scores = HighScoreDialog::create();
   if (!scores) return;
-  scores->registCallback(this, quorvane::callbackND(&HomeLayer::showHighscoreDialog_dialogResult));
-  SceneEx::showDlg(scores, kHighScoreDialog);
+  ui::openDialog(scores, kHighScoreDialog, this, &HomeLayer::showHighscoreDialog_dialogResult);
 }
 
 void HomeLayer::showHighscoreDialog_dialogResult(engine::Node*, void*) { SceneEx::closeDlg(); }
@@ -219,8 +217,7 @@ void HomeLayer::showGetCoinsDialog() {
   if (dialogOpen()) return;
   GetCoinsOptionDialog* coins = GetCoinsOptionDialog::create();
   if (!coins) return;
-  coins->registCallback(this, quorvane::callbackND(&HomeLayer::showGetCoinsDialog_dialogResult));
-  SceneEx::showDlg(coins, kGetCoinsDialog);
+  ui::openDialog(coins, kGetCoinsDialog, this, &HomeLayer::showGetCoinsDialog_dialogResult);
   designEvent("OpenGetCoins", static_cast<float>(AppCore::Setting.coins()), "Home");
 }
 
@@ -234,8 +231,7 @@ void HomeLayer::showDailyAwardDialog() {
   if (dialogOpen()) return;
   DailyAwardDialog* award = DailyAwardDialog::create();
   if (!award) return;
-  award->registCallback(this, quorvane::callbackND(&HomeLayer::showDailyAwardDialog_dialogResult));
-  SceneEx::showDlg(award, kDailyAwardDialog);
+  ui::openDialog(award, kDailyAwardDialog, this, &HomeLayer::showDailyAwardDialog_dialogResult);
 }
 
 void HomeLayer::showDailyAwardDialog_dialogResult(engine::Node* sender, void*) {
@@ -252,8 +248,7 @@ void HomeLayer::showDlgLike() {
   MsgDialog* box = makeQuestion("likemsg_msg", ScreenSolution::getWidthByDesign(460),
                                 {{kAnswerYes, "likemsg_rate5stars"}, {kAnswerNo, "likemsg_nothanks"}});
   if (!box) return;
-  box->registCallback(this, quorvane::callbackND(&HomeLayer::showDlgLike_dialogResult));
-  SceneEx::showDlg(box, kLikeDialog);
+  ui::openDialog(box, kLikeDialog, this, &HomeLayer::showDlgLike_dialogResult);
 }
 
 void HomeLayer::showDlgLike_dialogResult(engine::Node*, void* data) {
@@ -281,8 +276,7 @@ void HomeLayer::showFeedbackDialog() {
       makeQuestion("feedbackmsg_msg", ScreenSolution::getWidthByDesign(460),
                    {{kAnswerYes, "feedbackmsg_feedback"}, {kAnswerNo, "feedbackmsg_nothanks"}});
   if (!box) return;
-  box->registCallback(this, quorvane::callbackND(&HomeLayer::showFeedbackDialog_dialogResult));
-  SceneEx::showDlg(box, kFeedbackDialog);
+  ui::openDialog(box, kFeedbackDialog, this, &HomeLayer::showFeedbackDialog_dialogResult);
 }
 
 void HomeLayer::showFeedbackDialog_dialogResult(engine::Node*, void* data) {

@@ -102,6 +102,7 @@ void InfoLayer::createContentInfo() {
   const quorvane::PointF p = ScreenSolution::getPointByDesign(400, 360);
   engine::Layer* node = engine::Layer::create();
   if (!node) return;
+  node->setName("scroll");  // the roll passes the window's edges
   node->setAnchor({0.5f, 0});
   float logoHeight = 0;
   if (engine::Sprite* logo = engine::Sprite::createWithFrameName("kestrune.psd")) {

@@ -1,35 +1,43 @@
 #include "screens/LanguageDialog.h"
 
+#include <algorithm>
+
 #include "core/AppCore.h"
 #include "core/ScreenSolution.h"
-#include "engine/scene/Sprite.h"
+#include "engine/core/Director.h"
 #include "screens/LanguageChoice.h"
-#include "ui/Button.h"
+#include "ui/LabelBmEx.h"
+#include "ui/Layout.h"
 
 using quorvane::ScreenSolution;
 
 LanguageDialog* LanguageDialog::create() { return engine::makeNode<LanguageDialog>(); }
 
 void LanguageDialog::show() {
-  const quorvane::SizeF size = ScreenSolution::getSizeByHeightDesign(480, 480);
-  const float w = size.width, h = size.height;
+  const engine::Size window = engine::Director::get().windowSize();
+  const float P = ScreenSolution::sysPadding;
   const float fit = ScreenSolution::getScaleFitByStd();
-  if (Button* close = addMenuItemFrame(kCloseTag, "btn_bg_circlered.psd", "icon_delete.psd")) {
-    close->setScale(fit);
-    close->setPosition(w, h - ScreenSolution::getHeightByDesign(45));
+  // The title's row shares its height with the close button; the grid
+  // takes what the window leaves below it.
+  const float closeH = ScreenSolution::getHeightByDesign(60) * fit;
+  // Wide enough for two columns of the longest name where the window allows.
+  const float w = std::min(window.width - 2 * ScreenSolution::sysMargin, ScreenSolution::getWidthByDesign(760));
+  const engine::Rect room{{P, P}, {w - 2 * P, window.height - 2 * ScreenSolution::sysMargin - closeH - 3 * P}};
+  engine::WeakRef<LanguageDialog> self(this);
+  const engine::Rect grid = addLanguageGrid(menu(), room, [self](engine::MenuItem* s) {
+    if (LanguageDialog* d = self.get()) d->menuCallback(s);
+  });
+  // Shrink the body to the grid: move the grid down to the padding.
+  const float drop = grid.minY() - P;
+  for (engine::Node* item : menu()->children()) item->setY(item->y() - drop);
+  const float h = grid.size.height + 3 * P + closeH;
+  body()->setContentSize({w, h});
+  if (LabelBmEx* title = LabelBmEx::createKey("option_language")) {
+    title->setScale(fit);
+    ui::place(title, ui::Anchor::Centre, engine::Rect{{0, h - P - closeH}, {w, closeH}});
+    body()->add(title);
   }
-  const float x = static_cast<float>(static_cast<int>(w / 2));
-  const int y1 = static_cast<int>(h - ScreenSolution::getHeightByDesign(80));
-  const int y2 = static_cast<int>(static_cast<float>(y1) - ScreenSolution::getHeightByDesign(70));
-  const std::pair<int, int> rows[] = {{kEnglishTag, y1}, {kVietnameseTag, y2}};
-  for (const auto& [tag, y] : rows) {
-    Button* button = addMenuItemFrame(tag, "btn_bg_rect.psd",
-                                      engine::Sprite::createWithFrameName(languageFrameFor(tag)));
-    if (!button) continue;
-    button->setScale(fit);
-    button->setPosition(x, static_cast<float>(y));
-  }
-  body()->setContentSize(size);
+  ui::addCloseButton(this, kCloseTag);
   doShow(kCenter);
 }
 

@@ -1,5 +1,6 @@
 #include "screens/LevelLayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/AppCore.h"
@@ -13,6 +14,7 @@
 #include "screens/HomeScene.h"
 #include "ui/Button.h"
 #include "ui/LabelBmEx.h"
+#include "ui/Layout.h"
 #include "ui/SceneEx.h"
 #include "ui/SpriteNum.h"
 #include "ui/SpriteUtil.h"
@@ -67,16 +69,13 @@ bool LevelLayer::init(engine::Size size) {
     back->setScale(fit);
     back->setPosition(ScreenSolution::getPointFitByDesign(45, 45));
   }
-  if (engine::Sprite* badge = SpriteUtility::createCoinInfo()) {
-    badge->setScale(fit);
-    badge->setAnchor({1, 0.5f});
-    badge->setPosition(ScreenSolution::getPointByDesign(745, 45, 6));
-    add(badge);
-    coinInfo_ = badge;
-  }
   if (Button* coins = addMenuItemFrame(kGetCoinsTag, "btn_bg_circle.psd", "icon_coin0.psd")) {
     coins->setScale(fit);
     coins->setPosition(ScreenSolution::getPointByDesign(755, 45, 6));
+  }
+  if (engine::Sprite* badge = SpriteUtility::createCoinBadge(menu()->childByTag(kGetCoinsTag))) {
+    add(badge);
+    coinInfo_ = badge;
   }
   setKeysEnabled(true);
   // Below the corner buttons' menu (drawn after this layer), above the pages.
@@ -110,7 +109,7 @@ engine::Node* LevelLayer::createContentPage(PointF position, int& level) {
   page->setContentSize(ScreenSolution::getSizeFitByDesign(540, 270));
   page->setPosition(position);
   page->setIgnoresAnchor(false);
-  menu->setAnchor({0.5f, 0.5f});
+  menu->setAnchor({0, 0});
   menu->setPosition(0, 0);
   // The layer routes touches to it, so it can tell a tap from a swipe.
   menu->setTouchEnabled(false);
@@ -119,30 +118,33 @@ engine::Node* LevelLayer::createContentPage(PointF position, int& level) {
 
   const int completed = completedLevels();
   const float fit = ScreenSolution::getScaleFitByStd();
-  float x = 0, y = kCell * (kRows - 1);
+  // The grid fills the page, which is the panel drawn in the background:
+  // every button stands inside it, shrunk a little where the cells are small.
+  const SizeF area = page->contentSize();
+  const SizeF cell{area.width / kColumns, area.height / kRows};
   for (int made = 0; made < kMaxButtonsPerPage && level <= kLevelCount; ++made) {
     Button* button =
         Button::create("btn_bg_circle.psd", [this](engine::MenuItem* s) { menuCallback(s); });
     if (!button) break;
+    const bool open = unlocked(level, completed);
     button->value(level);
     button->setTag(kLevelTag);
-    button->setPosition(ScreenSolution::getPointFitByDesign(x, y));
-    button->setScale(fit);
+    const float side = std::max(button->contentSize().width, button->contentSize().height);
+    button->setScale(std::min(fit, 0.88f * std::min(cell.width, cell.height) / side));
+    const int col = made % kColumns, row = made / kColumns;
+    button->setPosition((static_cast<float>(col) + 0.5f) * cell.width,
+                        area.height - (static_cast<float>(row) + 0.5f) * cell.height);
     menu->addItem(button, 0, kLevelTag);
-    engine::Node* face = unlocked(level, completed)
-                             ? static_cast<engine::Node*>(SpriteNum::create(level))
-                             : static_cast<engine::Node*>(engine::Sprite::createWithFrameName("icon_lock.psd"));
+    engine::Node* face = open ? static_cast<engine::Node*>(SpriteNum::create(level))
+                              : static_cast<engine::Node*>(engine::Sprite::createWithFrameName("icon_lock.psd"));
     if (face) {
       face->setAnchor({0.5f, 0.5f});
       button->addChild(face);
     }
+    // A locked level is greyed: it cannot be played yet.
+    if (!open) button->tint(kLockedTint);
     ++level;
-    x += kCell;
-    if (x >= kCell * kColumns) {
-      y -= kCell;
-      x = 0;
-    }
-    if (y < 0) break;
+    if (row == kRows - 1 && col == kColumns - 1) break;
   }
   return page;
 }
@@ -240,8 +242,7 @@ void LevelLayer::showGetCoinsDialog() {
   if (!scene || scene->getCurrentDialog()) return;
   GetCoinsOptionDialog* dialog = GetCoinsOptionDialog::create();
   if (!dialog) return;
-  dialog->registCallback(this, quorvane::callbackND(&LevelLayer::showGetCoinsDialog_dialogResult));
-  SceneEx::showDlg(dialog, kGetCoinsDialog);
+  ui::openDialog(dialog, kGetCoinsDialog, this, &LevelLayer::showGetCoinsDialog_dialogResult);
   AppCore::GA.submitEventDesign("OpenGetCoins", static_cast<float>(AppCore::Setting.coins()), "Home");
 }
 
@@ -249,7 +250,7 @@ void LevelLayer::showGetCoinsDialog_dialogResult(engine::Node*, void*) {
   SceneEx* scene = SceneEx::currentScene();
   auto* dialog = scene ? dynamic_cast<GetCoinsOptionDialog*>(scene->getCurrentDialog()) : nullptr;
   if (dialog && dialog->isCoinsChange() && coinInfo_) {
-    if (engine::Sprite* fresh = SpriteUtility::createCoinInfo())
+    if (engine::Sprite* fresh = SpriteUtility::createCoinBadge(menu()->childByTag(kGetCoinsTag)))
       coinInfo_ = quorvane::SpriteUtil::replaceNode(coinInfo_, fresh);
   }
   SceneEx::closeDlg();

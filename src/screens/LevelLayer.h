@@ -13,6 +13,7 @@ class LevelLayer : public LayerEx {
   static constexpr int kLevelCount = 28;
   static constexpr int kColumns = 7;
   static constexpr int kRows = 4;
+  static constexpr engine::Color3 kLockedTint{150, 150, 150};
   static constexpr float kCell = 90.0f;  // design units between buttons
   static constexpr int kMaxLevelPages = 2;
   static constexpr int kComingSoonPages = 3;

@@ -8,6 +8,7 @@
 #include "screens/LanguageDialog.h"
 #include "ui/Button.h"
 #include "ui/LabelBmEx.h"
+#include "ui/Layout.h"
 #include "ui/MsgDialog.h"
 #include "ui/SceneEx.h"
 #include "ui/SpriteUtil.h"
@@ -140,9 +141,8 @@ void OptionLayer::showResetDialog() {
   if (!box || !text) return;
   box->setContentMsg(text);
   box->addMenuItemFrame(kResetTag, "btn_bg_rect.psd", LabelBmEx::createKey("yes"));
-  box->addMenuItemFrame(kAnswerCancel, "btn_bg_rect.psd", LabelBmEx::createKey("cancel"));
-  box->registCallback(this, quorvane::callbackND(&OptionLayer::dialogResult_resetDialog));
-  SceneEx::showDlg(box, kResetDialog);
+  ui::markCancel(box->addMenuItemFrame(kAnswerCancel, "btn_bg_rect.psd", LabelBmEx::createKey("cancel")));
+  ui::openDialog(box, kResetDialog, this, &OptionLayer::dialogResult_resetDialog);
 }
 
 void OptionLayer::dialogResult_resetDialog(engine::Node*, void* data) {
@@ -156,8 +156,7 @@ void OptionLayer::showLanguageDialog() {
   if (!scene || scene->getCurrentDialog()) return;
   LanguageDialog* dialog = LanguageDialog::create();
   if (!dialog) return;
-  dialog->registCallback(this, quorvane::callbackND(&OptionLayer::languageDialog_dialogResult));
-  SceneEx::showDlg(dialog, kLanguageDialog);
+  ui::openDialog(dialog, kLanguageDialog, this, &OptionLayer::languageDialog_dialogResult);
 }
 
 void OptionLayer::languageDialog_dialogResult(engine::Node* sender, void*) {

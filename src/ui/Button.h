@@ -1,5 +1,7 @@
 #pragma once
 // A menu item drawn from sprite frames: clicks and grows while pressed.
+#include <string>
+
 #include "engine/input/Menu.h"
 
 class Button : public engine::MenuItem {
@@ -21,6 +23,13 @@ class Button : public engine::MenuItem {
   // Adds the child at the centre of the button's content size.
   void addChild(engine::Node* child);
 
+  // Widens the frame (its middle) so `text`, centred on it, keeps clear of
+  // the round ends.
+  void fitText(const engine::Node* text);
+
+  // Tints the background and every face on it (a locked level is grey).
+  void tint(engine::Color3 color);
+
   void selected() override;
   void unselected() override;
 
@@ -36,4 +45,7 @@ class Button : public engine::MenuItem {
  private:
   void scaleTo(float target);
   int value_ = 0;
+  float restScale_ = -1;                // set when first pressed
+  std::string frame_;                   // the background's frame, when made from one
+  engine::Node* background_ = nullptr;  // a child
 };

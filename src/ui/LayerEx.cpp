@@ -3,6 +3,7 @@
 #include "engine/core/Director.h"
 #include "engine/input/Touch.h"
 #include "ui/Button.h"
+#include "ui/Layout.h"
 #include "ui/SceneEx.h"
 
 LayerEx* LayerEx::create() { return engine::makeNode<LayerEx>(); }
@@ -39,6 +40,9 @@ Button* LayerEx::addMenuItemFrame(int tag, const char* frame, engine::Node* icon
 }
 
 void LayerEx::onKeyReleased(int code) {
+  // Back with a dialog open presses its close or cancel control; without
+  // one the screen decides (the pause panel resumes, the daily award stays).
+  if (code == engine::kKeyBack && ui::backAnswersDialog()) return;
   if (code == engine::kKeyBack || code == engine::kKeyBackspace) onKeyBackClicked();
 }
 

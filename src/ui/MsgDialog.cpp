@@ -30,7 +30,9 @@ void MsgDialog::setContentMsg(engine::Node* content) {
 void MsgDialog::showExitButton() {
   if (exit_) return;
   exit_ = addMenuItemFrame(kExitTag, "btn_bg_circlered.psd", "icon_delete.psd");
-  if (exit_) exit_->setScale(ScreenSolution::getScaleFitByStd());
+  if (!exit_) return;
+  exit_->setName("close");  // Escape presses it
+  exit_->setScale(ScreenSolution::getScaleFitByStd());
 }
 
 void MsgDialog::show() {

@@ -34,13 +34,26 @@ Sprite* framedContainer(Sprite* frame) {
 
 }  // namespace
 
-Sprite* SpriteUtility::createCoinInfo() {
+Sprite* SpriteUtility::createCoinInfo() { return createCoinInfo(0); }
+
+Sprite* SpriteUtility::createCoinBadge(const Node* button) {
+  const float fit = ScreenSolution::getScaleFitByStd();
+  const float half = button ? button->boundingBox().size.width * 0.5f : 0;
+  Sprite* badge = createCoinInfo(half / fit + ScreenSolution::getWidthD2S(10));
+  if (!badge) return nullptr;
+  badge->setScale(fit);
+  badge->setAnchor({1, 0.5f});
+  if (button) badge->setPosition(button->position());
+  return badge;
+}
+
+Sprite* SpriteUtility::createCoinInfo(float rightRoom) {
   SpriteNum* coins = SpriteNum::create(quorvane::AppCore::Setting.coins());
   Sprite* icon = Sprite::createWithFrameName("icon_coins.psd");
   if (!coins || !icon) return nullptr;
   const float u = ScreenSolution::getWidthD2S(25);
   Sprite* frame = ViewUtility::viewLoopH(
-      "bg_cgray.psd", {3 * u + coins->contentSize().width, ScreenSolution::getHeightD2S(50)},
+      "bg_cgray.psd", {3 * u + coins->contentSize().width + rightRoom, ScreenSolution::getHeightD2S(50)},
       designCap(25), designCap(25));
   if (!frame) return nullptr;
   coins->setAnchor({0, 0.5f});

@@ -12,6 +12,12 @@ class SpriteUtility {
   // Each returns null when one of its frames or the font is missing.
   // The coin badge: the player's coins and the coins icon on a framed band.
   static engine::Sprite* createCoinInfo();
+  // The same with `rightRoom` more frame after the number (in its pixels),
+  // for a button to stand on.
+  static engine::Sprite* createCoinInfo(float rightRoom);
+  // The badge tucked under `button` (the get-coins button at its right end):
+  // its frame runs to the button's middle, its number stays clear of it.
+  static engine::Sprite* createCoinBadge(const engine::Node* button);
   // The compact coin display: the icon ends at (0,0), the number follows.
   static engine::Sprite* createCoinInfo1();
   // A small coin followed by an amount.

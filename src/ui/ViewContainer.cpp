@@ -16,6 +16,7 @@ double ViewContainer::now() { return engine::Director::get().time(); }
 
 bool ViewContainer::init(quorvane::SizeF size) {
   if (!engine::Layer::init()) return false;
+  setName("scroll");  // its rows pass the edges by design
   deceleration_ = kDeceleration;
   released_ = false;
   setContentSize(size);

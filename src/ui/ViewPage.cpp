@@ -56,6 +56,7 @@ void ViewPage::addPage(engine::Node* page) {
 
   // A missing dot image leaves an empty dot so pages and dots still pair up.
   engine::Sprite* dot = engine::Sprite::createWithFrameName("dot.psd");
+  if (dot) dot->setName("mark");  // read by the player: text keeps off it
   if (!dot) dot = engine::Sprite::create();
   dot->setPosition(0, 0);
   dot->setScale(ScreenSolution::getScaleFitByStd());

@@ -36,6 +36,7 @@ bool begin3(const char* frameName, SizeF size, bool horizontal, Frame3& out) {
   out.result = Sprite::create();
   out.inner = engine::Layer::create();
   if (!out.result || !out.inner) return false;
+  out.result->setName("frame");  // the layout check knows frames by name
   out.result->setAnchor({0, 0});
   out.result->setPosition(0, 0);
   out.result->setContentSize(size);
@@ -108,21 +109,20 @@ Sprite* ViewUtility::viewLoopH(const char* frameName, SizeF size, int leftCap, i
   const float a = static_cast<float>(leftCap), b = static_cast<float>(rightCap);
   const float L = f.length;
   const int mid = static_cast<int>(f.iw - a - b);
-  int x = 0;
-  if (a < L) {
-    addColumns(f, 0, a, 0);
-    x = leftCap;
-  }
-  // A band of no width would never advance.
-  if (mid > 0) {
-    while (static_cast<float>(x + mid) < L - b) {
-      addColumns(f, a, static_cast<float>(mid), static_cast<float>(x));
-      x += mid;
+  if (a < L) addColumns(f, 0, a, 0);
+  // Whole copies of the band, each stretched a little so they meet the
+  // right cap exactly: a last sliver of a copy would sample past its cut
+  // and draw a dark seam.
+  const float span = L - a - b;
+  if (mid > 0 && span > 0) {
+    const int copies = std::max(1, static_cast<int>(span / static_cast<float>(mid) + 0.5f));
+    const float each = span / static_cast<float>(copies);
+    for (int i = 0; i < copies; ++i) {
+      if (Sprite* band = addColumns(f, a, static_cast<float>(mid), a + each * static_cast<float>(i)))
+        band->setScaleX(each / static_cast<float>(mid));
     }
-    addColumns(f, a, L - b - static_cast<float>(x), static_cast<float>(x));
   }
-  const int xe = static_cast<int>(L - b);
-  if (static_cast<float>(xe) + b <= L) addColumns(f, f.iw - b, b, static_cast<float>(xe));
+  if (a + b <= L) addColumns(f, f.iw - b, b, L - b);
   return f.result;
 }
 

@@ -28,9 +28,9 @@ constexpr double kHuntSeconds = 60.0;
 constexpr double kHuntTapSeconds = 0.6;
 
 // Buttons, where the screens put them.
-constexpr Point kEnglish{400, 100};       // language screen, first button
+constexpr Point kEnglish{215, 133};       // language screen, first button (top left)
 constexpr Point kPlay{400, 240};          // home
-constexpr Point kLevelOne{130, 105};      // level list, top-left button
+constexpr Point kLevelOne{169, 139};      // level list, top-left button
 constexpr Point kGameArea{300, 260};      // open meadow: dismisses a tutorial box
 constexpr Point kPauseResume{220, 240};   // pause panel's right edge, mid-height
 constexpr Point kPauseLevels{110, 380};   // pause panel, bottom button
@@ -46,7 +46,7 @@ constexpr Point kTutorialFirstCell{440, 240};
 constexpr Point kTutorialSecondCell{520, 360};
 
 // The HUD's coin count, top centre: it grows with every catch.
-constexpr int kCoinsLeft = 500, kCoinsTop = 2, kCoinsRight = 600, kCoinsBottom = 36;
+constexpr int kCoinsLeft = 430, kCoinsTop = 2, kCoinsRight = 600, kCoinsBottom = 36;
 
 // A duck's white body.
 constexpr ScreenPixel kDuckWhite{253, 251, 244};

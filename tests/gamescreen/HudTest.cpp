@@ -1,6 +1,7 @@
 // The top bar: which quotas and clocks it shows and where, what it counts,
 // and the time warning.
 #include "GameScreenFixture.h"
+#include "game/HudLayout.h"
 #include "game/LimitView.h"
 #include "game/TargetView.h"
 #include "ui/LabelBmEx.h"
@@ -10,58 +11,68 @@ namespace {
 
 class Hud : public GameScreenTest {
  protected:
-  static engine::Vec2 design(float x, float y, int flags) { return ScreenSolution::getPointByDesign(x, y, flags); }
-  static constexpr int kLeftBottom = 9;
-  static constexpr int kRightBottom = 3;
+  // A view's box in the window, its number included.
+  static engine::Rect box(const engine::Node* view) {
+    const engine::Rect own = view->boundingBox();
+    return {own.origin, {hudViewWidth(view, 0), own.size.height}};
+  }
 };
 
-TEST_F(Hud, QuotaViewsStartAtThirtyAndStepSeventyInTypeOrder) {
+TEST_F(Hud, QuotaViewsRunFromTheLeftInTypeOrder) {
   struct Case {
     const char* quotas;
-    std::vector<std::pair<int, float>> views;  // type, design x
+    std::vector<int> types;
   } cases[] = {
-      {R"(ducks="3")", {{1, 30}}},
-      {R"(rabbits="2" wolfs="1")", {{2, 30}, {3, 100}}},
-      {R"(ducks="1" bears="2" hunters="1")", {{1, 30}, {4, 100}, {5, 170}}},
-      {R"(ducks="5" rabbits="4" wolfs="2" bears="1" hunters="1")", {{1, 30}, {2, 100}, {3, 170}, {4, 240}, {5, 310}}},
+      {R"(ducks="3")", {1}},
+      {R"(rabbits="2" wolfs="1")", {2, 3}},
+      {R"(ducks="1" bears="2" hunters="1")", {1, 4, 5}},
+      {R"(ducks="5" rabbits="4" wolfs="2" bears="1" hunters="1")", {1, 2, 3, 4, 5}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.quotas);
-    writeLevel(3, shippedLevelWith(1, std::string(R"(totalTime="60" itemTime="0" )") + c.quotas));
+    writeLevel(3, shippedLevelWith(1, std::string(R"(totalTime="60" itemTime="30" )") + c.quotas));
     ASSERT_NE(startGame(3), nullptr);
     int shown = 0;
     for (int type = 1; type <= 5; ++type) shown += layer->targetView(type) != nullptr;
-    EXPECT_EQ(shown, static_cast<int>(c.views.size()));
-    for (const auto& [type, x] : c.views) {
+    EXPECT_EQ(shown, static_cast<int>(c.types.size()));
+    float right = 0;  // each starts past the one before, on the bar's middle line
+    for (int type : c.types) {
       TargetView* view = layer->targetView(type);
       ASSERT_NE(view, nullptr) << "type " << type;
-      EXPECT_EQ(view->position(), design(x, 460, kLeftBottom)) << "type " << type;
+      EXPECT_GT(box(view).minX(), right) << "type " << type;
+      EXPECT_FLOAT_EQ(box(view).midY(), layer->topBar()->boundingBox().midY());
+      right = box(view).maxX();
       EXPECT_EQ(view->targetVal(), control()->profile()->targetOf(type));
     }
+    // The title stays clear of the last quota and inside the window.
+    const engine::Rect title = layer->levelLabel()->boundingBox();
+    EXPECT_GT(title.minX(), right);
+    EXPECT_LE(title.maxX(), layer->itemTimeView()->boundingBox().minX());
   }
 }
 
-TEST_F(Hud, ClockViewsStandAt720And640) {
+TEST_F(Hud, ClocksStandAtTheRightTheTotalOutermost) {
   struct Case {
     const char* limits;
-    bool total;
-    float itemX;  // 0: no item clock
+    bool total, item;
   } cases[] = {
-      {R"(totalTime="90" itemTime="30")", true, 640},
-      {R"(totalTime="90" itemTime="0")", true, 0},
-      {R"(totalTime="0" itemTime="30")", false, 720},
+      {R"(totalTime="90" itemTime="30")", true, true},
+      {R"(totalTime="90" itemTime="0")", true, false},
+      {R"(totalTime="0" itemTime="30")", false, true},
   };
+  const float W = ScreenSolution::windowSize().width;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.limits);
     writeLevel(3, shippedLevelWith(1, std::string(c.limits) + R"( ducks="3")"));
     ASSERT_NE(startGame(3), nullptr);
     ASSERT_EQ(layer->totalTimeView() != nullptr, c.total);
-    if (c.total) {
-      EXPECT_EQ(layer->totalTimeView()->position(), design(720, 460, kRightBottom));
-    }
-    ASSERT_EQ(layer->itemTimeView() != nullptr, c.itemX > 0);
-    if (c.itemX > 0) {
-      EXPECT_EQ(layer->itemTimeView()->position(), design(c.itemX, 460, kRightBottom));
+    ASSERT_EQ(layer->itemTimeView() != nullptr, c.item);
+    LimitView* outer = c.total ? layer->totalTimeView() : layer->itemTimeView();
+    // The outer clock keeps room for one more digit before the window's edge.
+    EXPECT_LE(box(outer).maxX(), W - ScreenSolution::sysMargin);
+    EXPECT_GT(box(outer).maxX(), W * 0.85f);
+    if (c.total && c.item) {
+      EXPECT_LT(box(layer->itemTimeView()).maxX(), box(outer).minX());
     }
   }
 }

@@ -178,17 +178,27 @@ TEST_F(LevelFlow, PauseDialogReplayAndLevelListLeaveTheCoinsAlone) {
   EXPECT_EQ(AppCore::Setting.coins(), 300);
 }
 
-TEST_F(LevelFlow, HelpFromThePauseDialogResumesWhenClosed) {
+TEST_F(LevelFlow, HelpFromThePauseDialogReturnsToIt) {
   ASSERT_NE(startGame(2), nullptr);
   backKey();
   stepFrames(10);
-  tapDialogButton(PauseGameDialog::kHelpTag);
-  ASSERT_EQ(dialogTag(), GameLayer::kHelpDialog);
-  EXPECT_EQ(control()->gameStatus(), GameControl::kPaused);
-  backKey();
-  EXPECT_EQ(dialogTag(), GameLayer::kHelpDialog) << "back is blocked by another dialog";
-  stepFrames(10);
-  tapDialogButton(111);
+  // Closed by Escape and by its close button alike, the help gives the
+  // panel back and the level stays paused.
+  for (bool byKey : {true, false}) {
+    SCOPED_TRACE(byKey ? "Escape" : "close button");
+    tapDialogButton(PauseGameDialog::kHelpTag);
+    ASSERT_EQ(dialogTag(), GameLayer::kHelpDialog);
+    EXPECT_EQ(control()->gameStatus(), GameControl::kPaused);
+    stepFrames(10);
+    if (byKey)
+      backKey();
+    else
+      tapDialogButton(111);
+    EXPECT_EQ(dialogTag(), GameLayer::kPauseDialog);
+    EXPECT_EQ(control()->gameStatus(), GameControl::kPaused);
+    stepFrames(10);
+  }
+  backKey();  // and Escape on the panel resumes
   EXPECT_EQ(dialog(), nullptr);
   EXPECT_EQ(control()->gameStatus(), GameControl::kPlaying);
 }

@@ -2,6 +2,8 @@
 // scene, with a real server behind them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "core/AppCore.h"
@@ -101,27 +103,33 @@ class HighScoreDialogTest : public onlinetest::OnlineTest {
 };
 
 TEST_F(HighScoreDialogTest, TableScrollsOnlyAsFarAsItsRows) {
-  const float w = 540, v = 480 - 90, r = 40;  // at 800 x 480 design units are pixels
+  const float r = 40;  // at 800 x 480 design units are pixels
   struct Case {
     int rows;
-    float maxOffset;
   };
-  for (const Case c : {Case{0, 0}, Case{3, 0}, Case{30, 30 * r - v}}) {
+  for (const Case c : {Case{0}, Case{3}, Case{30}}) {
     SCOPED_TRACE(std::to_string(c.rows) + " rows");
     ASSERT_NE(serve(tableOf(c.rows)), nullptr);
     auto* dialog = open(HighScoreDialog::create());
+    const float w = dialog->body()->contentSize().width;
     EXPECT_EQ(labelText(dialog->statusLabel()), AppCore::Language.getItem("loading"));
     ASSERT_TRUE(pumpUntil([&] { return dialog->list() != nullptr; }));
     EXPECT_EQ(dialog->statusLabel(), nullptr);
 
-    // The header on the top edge of the list area: "#" right-aligned at 50.
+    // The header on the top edge of the list area, below the close button:
+    // "#" right-aligned on the rank column.
     engine::Node* hash = nullptr;
     for (engine::Node* n : dialog->body()->children()) {
       if (labelText(n) == "#") hash = n;
     }
     ASSERT_NE(hash, nullptr);
-    EXPECT_EQ(hash->position(), engine::Vec2(50, v));
+    const float v = hash->y();
+    const float rankX = static_cast<float>(static_cast<int>(w * HighScoreDialog::kRankShare));
+    const float nameX = static_cast<float>(static_cast<int>(w * HighScoreDialog::kNameShare));
+    EXPECT_EQ(hash->position(), engine::Vec2(rankX, v));
     EXPECT_EQ(hash->anchor(), engine::Vec2(1, 0));
+    EXPECT_LE(hash->boundingBox().maxY(), dialog->menu()->childByTag(HighScoreDialog::kCloseTag)->boundingBox().minY());
+    const float maxOffset = std::max(0.0f, static_cast<float>(c.rows) * r - v);
 
     ViewContainer* list = dialog->list();
     ASSERT_EQ(list->children().size(), static_cast<size_t>(4 * c.rows));
@@ -129,10 +137,10 @@ TEST_F(HighScoreDialogTest, TableScrollsOnlyAsFarAsItsRows) {
     if (c.rows > 0) {
       engine::TtfLabel* first = ttfChild(list, "1.");
       ASSERT_NE(first, nullptr);
-      EXPECT_EQ(first->position(), engine::Vec2(50, v - r));
+      EXPECT_EQ(first->position(), engine::Vec2(rankX, v - r));
       engine::TtfLabel* name = ttfChild(list, "P0");
       ASSERT_NE(name, nullptr);
-      EXPECT_EQ(name->position(), engine::Vec2(60, v - r));
+      EXPECT_EQ(name->position(), engine::Vec2(nameX, v - r));
       EXPECT_EQ(name->anchor(), engine::Vec2(0, 0));
       EXPECT_NE(ttfChild(list, "1000"), nullptr);
     }
@@ -145,7 +153,7 @@ TEST_F(HighScoreDialogTest, TableScrollsOnlyAsFarAsItsRows) {
     // Drag far up, let the glide settle: the offset stops at the list's end.
     drag(inList(dialog, 270, 100), inList(dialog, 270, 2100), 20);
     stepFrames(120);
-    EXPECT_EQ(list->viewRect().origin.y, c.maxOffset);
+    EXPECT_EQ(list->viewRect().origin.y, maxOffset);
     EXPECT_EQ(list->viewRect().origin.x, 0);
     if (c.rows == 30) {
       engine::TtfLabel* last = ttfChild(list, "30.");

@@ -103,18 +103,19 @@ TEST_F(DialogsTest, SocialOptionsComeOneAtATime) {
   } cases[] = {{0, 0, {GetCoinsOptionDialog::kGiftTag, GetCoinsOptionDialog::kFacebookTag}},
                {1, 0, {GetCoinsOptionDialog::kGiftTag, GetCoinsOptionDialog::kTwitterTag}},
                {1, 1, {GetCoinsOptionDialog::kGiftTag}}};
-  const float row = ScreenSolution::getWidthByDesign(90);
+  float coinsY = -1;
   for (const Case& c : cases) {
     setting().likeFacebook(c.facebook);
     setting().followTwitter(c.twitter);
     GetCoinsOptionDialog* coins = openCoins();
     EXPECT_EQ(rows(coins), c.rows) << c.facebook << c.twitter;
-    // Without a video the social row is second; the coins sit a row higher,
-    // reserved or not.
+    // Without a video the social row is second from the bottom; the coins
+    // stand above the rows at one height, the social row reserved or not.
     if (c.rows.size() > 1) {
-      EXPECT_FLOAT_EQ(coins->menu()->childByTag(c.rows[1])->y(), 2 * row);
+      EXPECT_GT(coins->menu()->childByTag(c.rows[1])->y(), coins->menu()->childByTag(c.rows[0])->y());
     }
-    EXPECT_FLOAT_EQ(coins->coinDisplay()->y(), 3 * row);
+    if (coinsY < 0) coinsY = coins->coinDisplay()->y();
+    EXPECT_FLOAT_EQ(coins->coinDisplay()->y(), coinsY);
     EXPECT_EQ(coins->menu()->childByTag(GetCoinsOptionDialog::kVideoTag), nullptr);
     SceneEx::closeDlg();
     step();
@@ -240,7 +241,9 @@ TEST_F(DialogsTest, AWrongCodeKeepsTheGiftDialogOpenForAnotherTry) {
   auto* gift = dynamic_cast<GiftCodeDialog*>(dialog());
   ASSERT_NE(gift, nullptr);
   gift->field()->detachKeyboard();
-  ASSERT_TRUE(press(GiftCodeDialog::kPostTag));  // no server here: refused
+  GiftCodePack* refused = GiftCodePack::create("WRONG");
+  refused->valid(false);
+  gift->onPostFinish(refused);
   ASSERT_EQ(dialogTag(), GiftCodeDialog::kMessageDialog);
   auto* text = dynamic_cast<LabelBmEx*>(static_cast<MsgDialog*>(dialog())->contentMsg());
   EXPECT_EQ(text->string(), AppCore::Language.getItem("giftcode_error"));
@@ -249,6 +252,27 @@ TEST_F(DialogsTest, AWrongCodeKeepsTheGiftDialogOpenForAnotherTry) {
   EXPECT_EQ(dialog(), gift);
   EXPECT_TRUE(gift->field()->keyboardAttached());
   EXPECT_FALSE(gift->isCoinsChange());
+}
+
+TEST_F(DialogsTest, WithNoServerTheGiftDialogSaysSoAndKeepsOneCloseButton) {
+  openCoins();
+  ASSERT_TRUE(press(GetCoinsOptionDialog::kGiftTag));
+  auto* gift = dynamic_cast<GiftCodeDialog*>(dialog());
+  ASSERT_NE(gift, nullptr);
+  ASSERT_TRUE(press(GiftCodeDialog::kPostTag));  // no server here: no answer at all
+  EXPECT_EQ(dialog(), gift) << "no message box over it";
+  auto* text = dynamic_cast<LabelBmEx*>(gift->unreachableText());
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->string(), AppCore::Language.getItem("giftcode_unreachable"));
+  EXPECT_FALSE(gift->field()->keyboardAttached());
+  std::vector<engine::MenuItem*> shown;
+  findAll<engine::MenuItem>(gift, shown);
+  shown.erase(std::remove_if(shown.begin(), shown.end(), [](engine::MenuItem* i) { return !i->visible(); }),
+              shown.end());
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0]->tag(), GiftCodeDialog::kCloseTag);
+  back();
+  EXPECT_EQ(dialogTag(), LevelLayer::kGetCoinsDialog) << "Escape closes it";
 }
 
 TEST_F(DialogsTest, SuccessTextTakesTheAmountAsText) {

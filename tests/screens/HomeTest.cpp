@@ -1,16 +1,24 @@
 // The home screen: what its first appearance in a run offers, the back key
 // with each dialog, the coin badge and the endless chase.
+#include <functional>
+#include <iterator>
+#include <string>
+
 #include "ScreensFixture.h"
 #include "anim/AEAnime.h"
 #include "game/GameSprite.h"
 #include "screens/DailyAwardDialog.h"
 #include "screens/GetCoinsOptionDialog.h"
+#include "screens/GiftCodeDialog.h"
 #include "screens/HomeBgLayer.h"
 #include "screens/HomeLayer.h"
 #include "screens/HomeScene.h"
+#include "screens/LanguageChoice.h"
 #include "screens/LanguageLayer.h"
 #include "screens/LevelScene.h"
 #include "screens/OptionLayer.h"
+#include "ui/LabelBmEx.h"
+#include "ui/MsgDialog.h"
 #include "ui/SpriteNum.h"
 
 using quorvane::ScreenSolution;
@@ -53,6 +61,56 @@ TEST_F(HomeTest, FirstLaunchAsksForTheLanguageAndOffersNothing) {
   step();
   EXPECT_EQ(dialog(), nullptr);
   EXPECT_FALSE(core().firstView());
+}
+
+TEST_F(HomeTest, TheFirstLaunchOffersAllEightLanguagesByTheirOwnNames) {
+  struct Case {
+    const char* code;
+    const char* name;
+  } cases[] = {{"en", "English"},  {"vi", "Ti\u1EBFng Vi\u1EC7t"}, {"cn", "\u4E2D\u6587"},
+               {"es", "Espa\u00F1ol"}, {"pt", "Portugu\u00EAs"},      {"it", "Italiano"},
+               {"fi", "Suomi"},    {"id", "Bahasa Indonesia"}};
+  ASSERT_EQ(std::size(kLanguageChoices), std::size(cases));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    setting().setCountOpen(1);
+    core().firstView(true);
+    show(HomeScene::create());
+    ASSERT_NE(find<LanguageLayer>(), nullptr);
+    int tag = 0;
+    for (const LanguageChoice& choice : kLanguageChoices)
+      if (std::string(choice.code) == c.code) tag = choice.tag;
+    engine::MenuItem* button = item(tag);
+    ASSERT_NE(button, nullptr);
+    auto* name = find<LabelBmEx>(button);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->string(), c.name);
+    // Every button inside the window.
+    const engine::Rect box = button->worldBoundingBox();
+    EXPECT_GE(box.minX(), 0);
+    EXPECT_LE(box.maxX(), window().width);
+    ASSERT_TRUE(press(tag));
+    step();
+    EXPECT_EQ(quorvane::AppCore::Language.langCode(), c.code);
+    EXPECT_EQ(setting().language(), c.code);
+    ASSERT_NE(find<HomeLayer>(), nullptr);
+  }
+  // The options' language dialog marks the current one: the grey band.
+  setting().setCountOpen(5);
+  show(HomeScene::create());
+  ASSERT_TRUE(press(HomeLayer::kOptionsTag));
+  ASSERT_TRUE(press(OptionLayer::kLanguageTag));
+  ASSERT_EQ(dialogTag(), OptionLayer::kLanguageDialog);
+  int marked = 0;
+  for (const LanguageChoice& choice : kLanguageChoices) {
+    engine::MenuItem* button = item(choice.tag);
+    ASSERT_NE(button, nullptr) << choice.code;
+    const bool dot = find<LabelBmEx>(button) && button->children().size() > 0 &&
+                     find<LabelBmEx>(button)->parent()->children().size() == 3;  // band, name, dot
+    marked += dot;
+    EXPECT_EQ(dot, std::string(choice.code) == "id") << choice.code;
+  }
+  EXPECT_EQ(marked, 1);
 }
 
 TEST_F(HomeTest, FourthStartAsksForARatingOnceARun) {
@@ -138,42 +196,61 @@ TEST_F(HomeTest, AnAwardIsOfferedFromTheSecondStartWhenDue) {
   EXPECT_EQ(dialogTag(), HomeLayer::kDailyAwardDialog);
 }
 
-TEST_F(HomeTest, BackKeyAnswersForEachDialog) {
+TEST_F(HomeTest, EscapeClosesEveryDialogThatHasACloseOrCancelControl) {
   openHome(5, false);
   HomeLayer* home = find<HomeLayer>();
   ASSERT_NE(home, nullptr);
 
-  // No dialog: the exit question.
+  // No dialog: the exit question; Escape answers it with "stay".
   back();
   EXPECT_EQ(dialogTag(), HomeLayer::kExitDialog);
-  back();  // the question stays
-  EXPECT_EQ(dialogTag(), HomeLayer::kExitDialog);
-  ASSERT_TRUE(press(HomeLayer::kAnswerNo));
-  stepFrames(2);
+  back();
   EXPECT_EQ(dialog(), nullptr);
   EXPECT_FALSE(director().ending());
 
+  auto message = [] {
+    SceneEx::showDlg(MsgDialog::createWithText("A message", 300), GetCoinsOptionDialog::kMessageDialog);
+  };
+  // The gift code is opened from free coins, which hears its answer.
+  auto giftCode = [this] {
+    if (auto* coins = dynamic_cast<GetCoinsOptionDialog*>(dialog())) coins->showGetGiftDialog();
+  };
   struct Case {
-    void (HomeLayer::*open)();
+    const char* name;
+    std::function<void()> open;
     int tag;
     bool closes;
   } cases[] = {
-      {&HomeLayer::showHelpDialog, HomeLayer::kHelpDialog, true},
-      {&HomeLayer::showHighscoreDialog, HomeLayer::kHighScoreDialog, true},
-      {&HomeLayer::showDlgLike, HomeLayer::kLikeDialog, true},
-      {&HomeLayer::showFeedbackDialog, HomeLayer::kFeedbackDialog, true},
-      {&HomeLayer::showGetCoinsDialog, HomeLayer::kGetCoinsDialog, true},
-      {&HomeLayer::showDailyAwardDialog, HomeLayer::kDailyAwardDialog, false},
+      {"help", [home] { home->showHelpDialog(); }, HomeLayer::kHelpDialog, true},
+      {"high scores", [home] { home->showHighscoreDialog(); }, HomeLayer::kHighScoreDialog, true},
+      {"rate prompt", [home] { home->showDlgLike(); }, HomeLayer::kLikeDialog, true},
+      {"feedback prompt", [home] { home->showFeedbackDialog(); }, HomeLayer::kFeedbackDialog, true},
+      {"free coins", [home] { home->showGetCoinsDialog(); }, HomeLayer::kGetCoinsDialog, true},
+      {"message box", message, GetCoinsOptionDialog::kMessageDialog, true},
+      {"daily award", [home] { home->showDailyAwardDialog(); }, HomeLayer::kDailyAwardDialog, false},
   };
   for (const Case& c : cases) {
-    (home->*c.open)();
+    SCOPED_TRACE(c.name);
+    c.open();
     step();
     ASSERT_EQ(dialogTag(), c.tag);
     back();
-    EXPECT_EQ(dialog() == nullptr, c.closes) << "dialog " << c.tag;
-    SceneEx::closeDlg();
+    EXPECT_EQ(dialog() == nullptr, c.closes);
+    EXPECT_FALSE(director().ending());
+    while (dialog()) SceneEx::closeDlg();
     step();
   }
+
+  // Over free coins, Escape takes the gift code away first.
+  home->showGetCoinsDialog();
+  step();
+  giftCode();
+  step();
+  ASSERT_EQ(dialogTag(), GetCoinsOptionDialog::kGiftDialog);
+  back();
+  EXPECT_EQ(dialogTag(), HomeLayer::kGetCoinsDialog);
+  back();
+  EXPECT_EQ(dialog(), nullptr);
 
   // Leaving ends the game.
   back();

@@ -36,12 +36,21 @@ TEST_F(LevelTest, OnePageOfLevelsThenThreeComingSoon) {
   EXPECT_EQ(layer->pager()->getPages()->count(), 4u);
   EXPECT_EQ(layer->levelMenus()->count(), 1u);
   EXPECT_EQ(layer->pageBackgrounds()->count(), 4u);
-  // Left to right, top row first, 90 units apart.
+  // Left to right, top row first, every button inside the page (the panel
+  // of the background).
+  const engine::Size page = levelButton(layer, 1)->parent()->parent()->contentSize();
   const engine::Vec2 first = levelButton(layer, 1)->position();
-  EXPECT_EQ(first, ScreenSolution::getPointFitByDesign(0, 270));
-  EXPECT_EQ(levelButton(layer, 7)->position(), ScreenSolution::getPointFitByDesign(540, 270));
-  EXPECT_EQ(levelButton(layer, 8)->position(), ScreenSolution::getPointFitByDesign(0, 180));
-  EXPECT_EQ(levelButton(layer, 28)->position(), ScreenSolution::getPointFitByDesign(540, 0));
+  EXPECT_EQ(levelButton(layer, 7)->y(), first.y);
+  EXPECT_GT(levelButton(layer, 7)->x(), first.x);
+  EXPECT_LT(levelButton(layer, 8)->y(), first.y);
+  EXPECT_EQ(levelButton(layer, 8)->x(), first.x);
+  for (int level : {1, 7, 22, 28}) {
+    const engine::Rect box = levelButton(layer, level)->boundingBox();
+    EXPECT_GE(box.minX(), 0) << level;
+    EXPECT_GE(box.minY(), 0) << level;
+    EXPECT_LE(box.maxX(), page.width) << level;
+    EXPECT_LE(box.maxY(), page.height) << level;
+  }
   EXPECT_EQ(quorvane::AppCore::Sound.bgTrack(), "sound/bg.mp3");
 }
 
@@ -57,6 +66,9 @@ TEST_F(LevelTest, NumbersUpToTheNextLevelLocksAfter) {
       ASSERT_NE(b, nullptr) << level;
       const bool number = find<SpriteNum>(b) != nullptr;
       EXPECT_EQ(number, level <= c.lastPlayable) << c.completed << " done, level " << level;
+      const engine::Color3 shade = b->children()[0]->color();  // the round frame
+      EXPECT_EQ(shade.r == LevelLayer::kLockedTint.r && shade.g == LevelLayer::kLockedTint.g, !number)
+          << "locked levels are grey, level " << level;
       if (number) {
         EXPECT_EQ(find<SpriteNum>(b)->num(), level);
       }

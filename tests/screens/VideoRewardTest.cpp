@@ -29,12 +29,14 @@ TEST_F(VideoRewardTest, TheVideoRowComesSecondAndItsRewardIsCounted) {
   ASSERT_TRUE(press(LevelLayer::kGetCoinsTag));
   auto* coins = dynamic_cast<GetCoinsOptionDialog*>(dialog());
   ASSERT_NE(coins, nullptr);
-  const float row = quorvane::ScreenSolution::getWidthByDesign(90);
+  // From the bottom: the gift code, the video, the social page, the coins.
   engine::Node* video = coins->menu()->childByTag(GetCoinsOptionDialog::kVideoTag);
   ASSERT_NE(video, nullptr);
-  EXPECT_FLOAT_EQ(video->y(), 2 * row);
-  EXPECT_FLOAT_EQ(coins->menu()->childByTag(GetCoinsOptionDialog::kFacebookTag)->y(), 3 * row);
-  EXPECT_FLOAT_EQ(coins->coinDisplay()->y(), 4 * row);
+  const float gift = coins->menu()->childByTag(GetCoinsOptionDialog::kGiftTag)->y();
+  const float social = coins->menu()->childByTag(GetCoinsOptionDialog::kFacebookTag)->y();
+  EXPECT_LT(gift, video->y());
+  EXPECT_LT(video->y(), social);
+  EXPECT_LT(social, coins->coinDisplay()->y());
 
   ASSERT_TRUE(press(GetCoinsOptionDialog::kVideoTag));
   EXPECT_FALSE(video->visible());  // once per opening

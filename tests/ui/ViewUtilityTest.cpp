@@ -70,11 +70,16 @@ TEST_F(ViewUtilityTest, LoopHScalesToTheRequestedHeight) {
   Node* inner = frame->children()[0];
   EXPECT_FLOAT_EQ(inner->scale(), 2);
   EXPECT_EQ(inner->contentSize(), Size(150, 50)) << "L = 300 * 50 / 100";
+  // 100 to fill between the caps: three whole bands, each stretched to a
+  // third, and no sliver of a fourth (its cut would draw a seam).
   const std::vector<Piece> pieces = piecesAlongX(frame);
-  ASSERT_EQ(pieces.size(), 6u);  // cap, 3 bands, a partial of 10, cap
-  EXPECT_FLOAT_EQ(pieces[4].at, 115);
-  EXPECT_FLOAT_EQ(pieces[4].length, 10);
-  EXPECT_FLOAT_EQ(pieces[5].at, 125);
+  ASSERT_EQ(pieces.size(), 5u);
+  const std::vector<Node*>& nodes = inner->children();
+  for (size_t i = 1; i <= 3; ++i) {
+    EXPECT_FLOAT_EQ(pieces[i].at, 25 + 100.0f / 3 * static_cast<float>(i - 1)) << i;
+    EXPECT_FLOAT_EQ(pieces[i].length * nodes[i]->scaleX(), 100.0f / 3) << i;
+  }
+  EXPECT_FLOAT_EQ(pieces[4].at, 125) << "the right cap meets the last band";
   EXPECT_EQ(ViewUtility::viewLoopH("no_such.psd", {300, 100}, 25, 25), nullptr);
 }
 

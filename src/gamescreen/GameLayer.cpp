@@ -1,7 +1,5 @@
 #include "gamescreen/GameLayer.h"
 
-#include "game/HudLayout.h"
-
 #include <cmath>
 #include <string>
 
@@ -15,6 +13,7 @@
 #include "game/GameControl.h"
 #include "game/GameProfile.h"
 #include "game/GameSprite.h"
+#include "game/HudLayout.h"
 #include "game/LimitView.h"
 #include "game/TargetView.h"
 #include "gamescreen/TutorialLayer.h"

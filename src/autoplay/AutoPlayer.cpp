@@ -31,6 +31,8 @@ constexpr float kSurvivalSafety = 2.0f;  // on a survival level the fox moves wh
 constexpr float kRetapSeconds = 1.2f;
 constexpr float kBulletSpeed = 4.0f;    // cells a second: six cells in 1.5 s
 constexpr float kRushDistance = 1.3f;   // cells from a hunter where the fox goes in anyway
+// A person, slower to sidestep, is better off finishing a hunter from a little farther.
+constexpr float kPersonRushDistance = 1.8f;
 constexpr float kRushSeconds = 1.0f;    // after a shot, the time to close in
 constexpr float kWaitDistance = 3.0f;     // cells from a hunter to wait for its shot
 constexpr long kMaxTimeItems = 3;
@@ -774,7 +776,7 @@ bool AutoPlayer::chase() {
 bool AutoPlayer::waitForShot(const Seen& hunter) {
   const float d = fox_.pos.distance(hunter.pos) / cell_;
   const float sense = hunter.eye / cell_;
-  if (d > sense + 0.3f || d < kRushDistance) return false;
+  if (d > sense + 0.3f || d < (person_ ? kPersonRushDistance : kRushDistance)) return false;
   if (now_ - lastShot_ < kRushSeconds) return false;  // just fired: go in
   const Cell here = cellOf(fox_.pos);
   const float hereScore = -std::abs(d - kWaitDistance);

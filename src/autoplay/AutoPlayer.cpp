@@ -31,10 +31,15 @@ constexpr float kSurvivalSafety = 2.0f;  // on a survival level the fox moves wh
 constexpr float kRetapSeconds = 1.2f;
 constexpr float kBulletSpeed = 4.0f;    // cells a second: six cells in 1.5 s
 constexpr float kRushDistance = 1.3f;   // cells from a hunter where the fox goes in anyway
+// A person, slower to sidestep, is better off finishing a hunter from a little farther.
+constexpr float kPersonRushDistance = 1.8f;
 constexpr float kRushSeconds = 1.0f;    // after a shot, the time to close in
-constexpr float kWaitDistance = 3.0f;
+constexpr float kWaitDistance = 3.0f;     // cells from a hunter to wait for its shot
 constexpr long kMaxTimeItems = 3;
-constexpr float kCloudRoom = 2.5f;      // cells between a prey and a predator for a safe catch   // cells from a hunter to wait for its shot
+constexpr float kCloudRoom = 2.5f;      // cells between a prey and a predator for a safe catch
+
+// Ducks and rabbits run from the fox; the rest come at it or keep their ground.
+bool fleesAlongLines(const AutoPlayer::Seen& s) { return s.type == GameSprite::kDuck || s.type == GameSprite::kRabbit; }
 
 bool sameCell(const Cell& a, const Cell& b) { return a.column == b.column && a.row == b.row; }
 
@@ -757,7 +762,7 @@ bool AutoPlayer::chase() {
     if (trap || pathDanger(cells) > allowed || !bulletSafe(cells)) continue;
     engine::Vec2 at;
     if (!tappable(c, &at)) continue;
-    const Cell goal = straightFirst(here, c, allowed);
+    const Cell goal = straightFirst(here, c, allowed, prey && fleesAlongLines(*prey) ? prey->velocity : PointF());
     if (!sameCell(goal, c)) return tapOrKeep(goal);
     const bool moving = fox_.pos.distance(foxAtTap_) > 1 || now_ - lastTapTime_ < 0.15f;
     if (hasTap_ && sameCell(c, lastTap_) && moving && now_ - lastTapTime_ < kRetapSeconds) return true;
@@ -771,7 +776,7 @@ bool AutoPlayer::chase() {
 bool AutoPlayer::waitForShot(const Seen& hunter) {
   const float d = fox_.pos.distance(hunter.pos) / cell_;
   const float sense = hunter.eye / cell_;
-  if (d > sense + 0.3f || d < kRushDistance) return false;
+  if (d > sense + 0.3f || d < (person_ ? kPersonRushDistance : kRushDistance)) return false;
   if (now_ - lastShot_ < kRushSeconds) return false;  // just fired: go in
   const Cell here = cellOf(fox_.pos);
   const float hereScore = -std::abs(d - kWaitDistance);
@@ -803,14 +808,18 @@ bool AutoPlayer::waitForShot(const Seen& hunter) {
 
 // The game runs an L along the row first; when the column is the longer way,
 // run that leg straight first, so that a prey that keeps stepping aside does
-// not keep the fox on the row.
-AutoPlayer::Cell AutoPlayer::straightFirst(const Cell& here, const Cell& to, float allowed) const {
+// not keep the fox on the row. A prey running along a row (or a column) is
+// met on its own line: get onto it first, then run it down from behind.
+AutoPlayer::Cell AutoPlayer::straightFirst(const Cell& here, const Cell& to, float allowed, PointF preyVelocity) const {
   const int dc = std::abs(to.column - here.column), dr = std::abs(to.row - here.row);
   if (dc == 0 || dr == 0) return to;
   const std::vector<Cell> corners = map_->getPathValid(GameSprite::kFox, &here, &to);
   if (corners.size() != 3) return to;
   const bool rowFirst = corners[1].row == here.row;
-  if (rowFirst == (dc >= dr)) return to;
+  const float vx = std::abs(preyVelocity.x), vy = std::abs(preyVelocity.y);
+  const bool running = std::max(vx, vy) > 0.5f * cell_;
+  const bool wantRowFirst = running ? vy > vx : dc >= dr;
+  if (rowFirst == wantRowFirst) return to;
   const Cell corner = rowFirst ? Cell{here.column, to.row} : Cell{to.column, here.row};
   const std::vector<Cell> cells = tapPath(here, corner);
   if (cells.empty() || pathDanger(cells) > allowed || !bulletSafe(cells)) return to;

@@ -84,7 +84,7 @@ class AutoPlayer {
   bool flee(bool survival);
   bool chase();
   bool waitForShot(const Seen& hunter);
-  Cell straightFirst(const Cell& here, const Cell& to, float allowed) const;
+  Cell straightFirst(const Cell& here, const Cell& to, float allowed, PointF preyVelocity) const;
   bool tapOrKeep(const Cell& c);
   void useItems();
   float safety(const Cell& c) const;

@@ -2,7 +2,7 @@
 """Plays the whole game with the automatic player at four window sizes, five seeds and
 both profiles, and prints the two tables of art/levels/README.md.
 
-  autoplay_tables.py [--bin PATH] [--sizes 800x480,...] [--seeds 1,2,3,4,5] [--players fast,person]
+  autoplay_tables.py [--bin PATH] [--sizes 800x480,...] [--seeds 1,2,3,4,5] [--players fast,person] [--jobs N]
 
 Each cell of a table is "won/played  lowest%" for one level at one size: how many seeds
 won it on the first try, and the tightest clock left (total or item, in percent) over the
@@ -11,6 +11,7 @@ not played. Runs the release binary (build/release) unless told otherwise.
 """
 
 import argparse
+import concurrent.futures
 import os
 import re
 import subprocess
@@ -70,6 +71,7 @@ def main(argv):
     ap.add_argument("--sizes", default="800x480,1024x768,1280x720,1920x1080")
     ap.add_argument("--seeds", default="1,2,3,4,5")
     ap.add_argument("--players", default="fast,person")
+    ap.add_argument("--jobs", type=int, default=4, help="runs at once (default 4)")
     args = ap.parse_args(argv)
     if not os.access(args.bin, os.X_OK):
         print(f"autoplay_tables.py: no program at {args.bin} (build it, or use --bin)", file=sys.stderr)
@@ -77,12 +79,13 @@ def main(argv):
     sizes = args.sizes.split(",")
     seeds = [int(s) for s in args.seeds.split(",")]
     players = args.players.split(",")
+    keys = [(player, size, seed) for player in players for size in sizes for seed in seeds]
     results = {}
-    for player in players:
-        for size in sizes:
-            for seed in seeds:
-                results[(player, size, seed)], last = run(args.bin, size, seed, player)
-                print(f"{player} {size} seed {seed}: {last}", file=sys.stderr)
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+        runs = {key: pool.submit(run, args.bin, *key[1:], key[0]) for key in keys}
+        for key in keys:
+            results[key], last = runs[key].result()
+            print(f"{key[0]} {key[1]} seed {key[2]}: {last}", file=sys.stderr)
     for player in players:
         print(table(player, sizes, seeds, results))
         print()

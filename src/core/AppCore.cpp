@@ -4,7 +4,7 @@
 
 #include "core/PausableScene.h"
 #include "core/ScreenSolution.h"
-#include "core/UtilityOs.h"
+#include "device/UtilityOs.h"
 #include "engine/base/Boxed.h"
 #include "engine/core/Director.h"
 #include "engine/render/SpriteFrame.h"

@@ -25,6 +25,7 @@ set(web_system_includes ${KESTRUNE_WEB_PREFIX}/include ${KESTRUNE_WEB_PREFIX}/in
 # fetch replaces.
 file(GLOB_RECURSE web_engine CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
 list(FILTER web_engine EXCLUDE REGEX "/engine/services/HttpClient\\.cpp$")
+list(FILTER web_engine EXCLUDE REGEX "/engine/demo/")
 add_library(kestrune_engine STATIC ${web_engine})
 target_include_directories(kestrune_engine PUBLIC ${web_includes})
 target_include_directories(kestrune_engine SYSTEM PUBLIC ${web_system_includes})

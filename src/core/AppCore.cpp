@@ -207,7 +207,7 @@ void AppCore::getConfigFinish(engine::Ref* reply) {
   initComplete(kInitConfig);
 }
 
-void AppCore::getAdsConfigFinish(engine::Ref* reply) {
+void AppCore::getAdsConfigFinish(engine::Ref* /*reply*/) {
   // The ads network is configured on the device side; the reply is only read.
   initComplete(kInitAdsConfig);
 }

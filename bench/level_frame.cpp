@@ -15,8 +15,8 @@
 
 #include "core/AppCore.h"
 #include "core/ScreenSolution.h"
-#include "engine/backend/surface/AxisQuad.h"
-#include "engine/backend/surface/RendererBackend.h"
+#include "engine/backend/renderer/AxisQuad.h"
+#include "engine/backend/renderer/RendererBackend.h"
 #include "engine/core/Director.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/SpriteFrame.h"

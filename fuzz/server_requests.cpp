@@ -14,17 +14,17 @@ namespace {
 
 class MemoryStore : public kserver::ScoreStore {
  public:
-  bool addScore(const kserver::ScoreEntry& entry) override {
+  kserver::PostResult addScore(const kserver::ScoreEntry& entry) override {
     if (rows_.size() < 1000) rows_.push_back({entry.name, entry.level, entry.score});
-    return true;
+    return kserver::PostResult::kStored;
   }
   bool topScores(int limit, std::vector<kserver::TableRow>& rows) override {
     rows.assign(rows_.begin(), rows_.begin() + std::min<size_t>(rows_.size(), limit < 0 ? 0 : limit));
     return true;
   }
-  kserver::ClaimResult claimGift(const std::string& code, const std::string& device) override {
-    return claims_.insert(code + '\n' + device).second ? kserver::ClaimResult::kGranted
-                                                        : kserver::ClaimResult::kAlreadyUsed;
+  kserver::ClaimResult claimGift(const kserver::GiftClaim& claim) override {
+    return claims_.insert(claim.code + '\n' + claim.deviceId).second ? kserver::ClaimResult::kGranted
+                                                                     : kserver::ClaimResult::kAlreadyUsed;
   }
   int64_t scoreCount() override { return static_cast<int64_t>(rows_.size()); }
   void clear() {
@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return docs;
   }();
   if (size == 0) return 0;
-  const kserver::GameRequests requests(*store, *gifts, *documents);
+  kserver::GameRequests requests(*store, *gifts, *documents);
   const std::string query(reinterpret_cast<const char*>(data) + 1, size - 1);
   const kserver::Params params = paramsOf(query);
   switch (data[0] % 5) {

@@ -25,6 +25,7 @@ set(web_system_includes ${KESTRUNE_WEB_PREFIX}/include ${KESTRUNE_WEB_PREFIX}/in
 # fetch replaces.
 file(GLOB_RECURSE web_engine CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
 list(FILTER web_engine EXCLUDE REGEX "/engine/services/HttpClient\\.cpp$")
+list(FILTER web_engine EXCLUDE REGEX "/engine/demo/")
 add_library(kestrune_engine STATIC ${web_engine})
 target_include_directories(kestrune_engine PUBLIC ${web_includes})
 target_include_directories(kestrune_engine SYSTEM PUBLIC ${web_system_includes})
@@ -32,7 +33,7 @@ target_include_directories(kestrune_engine SYSTEM PUBLIC ${web_system_includes})
 # The game: every file but the desktop and Android programs' own.
 file(GLOB_RECURSE web_game CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
 list(FILTER web_game EXCLUDE REGEX "/src/(app|autoplay)/")
-list(FILTER web_game EXCLUDE REGEX "/src/core/AndroidOs\\.cpp$")
+list(FILTER web_game EXCLUDE REGEX "/src/device/AndroidOs\\.cpp$")
 add_library(kestrune_game STATIC ${web_game} ${CMAKE_SOURCE_DIR}/src/app/SaveNotices.cpp)
 target_link_libraries(kestrune_game PUBLIC kestrune_engine)
 

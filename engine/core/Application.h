@@ -28,7 +28,7 @@ class Application {
   virtual void willEnterForeground() {}
 
   // The real window's size or state changed and held still for a moment.
-  virtual void windowChanged(const WindowState& state) {}
+  virtual void windowChanged(const WindowState& /*state*/) {}
   // The window took a new size: the old scene still runs here, and is
   // dropped with the caches right after.
   virtual void willRelayout() {}

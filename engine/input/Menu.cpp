@@ -186,7 +186,7 @@ void Menu::onTouchEnded(const Touch& t) {
   item->activate();
 }
 
-void Menu::onTouchCancelled(const Touch& t) {
+void Menu::onTouchCancelled(const Touch& /*t*/) {
   if (!tracking_) return;
   RefPtr<Menu> keep(this);
   tracking_ = false;

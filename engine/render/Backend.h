@@ -60,7 +60,7 @@ class Backend {
   virtual bool keepNextFrame() { return false; }
   // Reads window events into the director's input queue; false once the user
   // asked to quit. Headless backends have no events.
-  virtual bool pumpEvents(InputSink& sink) { return true; }
+  virtual bool pumpEvents(InputSink& /*sink*/) { return true; }
   // True once after the shown picture was lost or spoilt (the window was
   // uncovered, shown again or resized): it must be drawn again.
   virtual bool takePictureLost() { return false; }

@@ -148,21 +148,21 @@ class Node : public Ref {
   void setTouchEnabled(bool on, bool swallow = true);
   bool touchEnabled() const { return touchEnabled_; }
   bool swallowsTouches() const { return swallowTouches_; }
-  virtual bool onTouchBegan(const Touch& t) { return false; }
-  virtual void onTouchMoved(const Touch& t) {}
-  virtual void onTouchEnded(const Touch& t) {}
-  virtual void onTouchCancelled(const Touch& t) {}
+  virtual bool onTouchBegan(const Touch& /*t*/) { return false; }
+  virtual void onTouchMoved(const Touch& /*t*/) {}
+  virtual void onTouchEnded(const Touch& /*t*/) {}
+  virtual void onTouchCancelled(const Touch& /*t*/) {}
 
   // Key releases (6 back, 7 backspace) reach every key-enabled running node.
   void setKeysEnabled(bool on) { keysEnabled_ = on; }
   bool keysEnabled() const { return keysEnabled_; }
-  virtual void onKeyReleased(int code) {}
+  virtual void onKeyReleased(int /*code*/) {}
 
   // --- drawing ---------------------------------------------------------
   // Draws children with negative z, then itself, then the rest.
   virtual void visit(Canvas& canvas, const Affine& parentWorld, uint8_t parentOpacity);
   // Draws only this node's own content; `world` maps node space to window.
-  virtual void draw(Canvas& canvas, const Affine& world, uint8_t opacity) {}
+  virtual void draw(Canvas& /*canvas*/, const Affine& /*world*/, uint8_t /*opacity*/) {}
 
   // --- engine internals (used by the director) --------------------------
   struct Timer {

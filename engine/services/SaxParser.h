@@ -14,10 +14,10 @@ class SaxHandler {
  public:
   virtual ~SaxHandler() = default;
   using Attributes = std::vector<std::pair<std::string, std::string>>;  // document order
-  virtual void startElement(const std::string& name, const Attributes& attributes) {}
-  virtual void endElement(const std::string& name) {}
+  virtual void startElement(const std::string& /*name*/, const Attributes& /*attributes*/) {}
+  virtual void endElement(const std::string& /*name*/) {}
   // Text may arrive in several pieces.
-  virtual void text(const char* data, size_t length) {}
+  virtual void text(const char* /*data*/, size_t /*length*/) {}
 
   // The same two events on the parser's own strings, valid during the call
   // only: `attributes` runs name, value, name, value, ... up to a null. A

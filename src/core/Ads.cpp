@@ -8,7 +8,7 @@
 #include "engine/services/MainThreadQueue.h"
 
 #if defined(__ANDROID__)
-#include "core/AndroidOs.h"
+#include "device/AndroidOs.h"
 #else
 #include "core/SimulatedVideoNetwork.h"
 #endif
@@ -43,7 +43,7 @@ bool Ads::playMovie() {
 #if defined(__ANDROID__)
   return os::AndroidOs::playMovie();
 #else
-  return SimulatedVideoNetwork::get().play();
+  return SimulatedVideoNetwork::get().play(&Ads::rewardedCoins);
 #endif
 }
 

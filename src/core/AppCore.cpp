@@ -4,7 +4,7 @@
 
 #include "core/PausableScene.h"
 #include "core/ScreenSolution.h"
-#include "core/UtilityOs.h"
+#include "device/UtilityOs.h"
 #include "engine/base/Boxed.h"
 #include "engine/core/Director.h"
 #include "engine/render/SpriteFrame.h"
@@ -207,7 +207,7 @@ void AppCore::getConfigFinish(engine::Ref* reply) {
   initComplete(kInitConfig);
 }
 
-void AppCore::getAdsConfigFinish(engine::Ref* reply) {
+void AppCore::getAdsConfigFinish(engine::Ref* /*reply*/) {
   // The ads network is configured on the device side; the reply is only read.
   initComplete(kInitAdsConfig);
 }

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/Ads.h"
 #include "core/DeploymentSettings.h"
 #include "engine/services/MainThreadQueue.h"
 
@@ -43,14 +42,14 @@ bool SimulatedVideoNetwork::playing() const {
   return playing_;
 }
 
-bool SimulatedVideoNetwork::play() {
-  if (!isAvailable()) return false;
+bool SimulatedVideoNetwork::play(Reporter report) {
+  if (!report || !isAvailable()) return false;
   if (player_.joinable()) player_.join();  // the last video, already finished
   {
     std::lock_guard<std::mutex> lock(mutex_);
     playing_ = true;
   }
-  player_ = std::thread(&SimulatedVideoNetwork::run, this, rewardCoins(), playSeconds());
+  player_ = std::thread(&SimulatedVideoNetwork::run, this, report, rewardCoins(), playSeconds());
   return true;
 }
 
@@ -58,12 +57,12 @@ void SimulatedVideoNetwork::waitUntilDone() {
   if (player_.joinable()) player_.join();
 }
 
-void SimulatedVideoNetwork::run(int coins, double seconds) {
+void SimulatedVideoNetwork::run(Reporter report, int coins, double seconds) {
   std::unique_lock<std::mutex> lock(mutex_);
   const bool stopped = wake_.wait_for(lock, std::chrono::duration<double>(seconds),
                                       [this] { return stopping_; });
   lock.unlock();
-  if (!stopped) Ads::rewardedCoins(coins, kRewardType);
+  if (!stopped) report(coins, kRewardType);
   lock.lock();
   playing_ = false;
 }

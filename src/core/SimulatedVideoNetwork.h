@@ -3,9 +3,11 @@
 // Off unless the deployment says "videoAdsSimulation" = true. When on, a
 // "video" plays for "videoAdsSeconds" (0-60, default 3) on a thread of its
 // own and then reports "videoAdsRewardCoins" coins (1-100000, default 100)
-// from that thread, the way the Java side does.
+// from that thread, the way the Java side does. It is handed whom to report
+// to, so that it knows nothing of its caller (Ads).
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
 
 class SimulatedVideoNetwork {
@@ -16,13 +18,16 @@ class SimulatedVideoNetwork {
   static constexpr double kMaxSeconds = 60.0;
   static constexpr const char* kRewardType = "coins";
 
+  // Called on the player's thread with the coins and kRewardType.
+  using Reporter = void (*)(int amount, std::string type);
+
   static SimulatedVideoNetwork& get();
   ~SimulatedVideoNetwork();  // a video still playing is cut short, unrewarded
 
   // Main thread.
   bool enabled() const;
   bool isAvailable() const;  // on, and no video playing
-  bool play();               // false when not available
+  bool play(Reporter report);  // false when not available or no reporter
   bool playing() const;
   // Blocks until the current video has finished and reported.
   void waitUntilDone();
@@ -33,7 +38,7 @@ class SimulatedVideoNetwork {
 
  private:
   SimulatedVideoNetwork();
-  void run(int coins, double seconds);
+  void run(Reporter report, int coins, double seconds);
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "core/UtilityOs.h"
+#include "device/UtilityOs.h"
 #include "engine/scene/Node.h"
 
 namespace quorvane {

@@ -7,7 +7,7 @@
 
 #include "core/DeploymentSettings.h"
 #include "core/Utility.h"
-#include "core/UtilityOs.h"
+#include "device/UtilityOs.h"
 #include "engine/services/HttpClient.h"
 
 using quorvane::Utility;

@@ -2,7 +2,7 @@
 
 #include "core/Counter.h"
 #include "core/Utility.h"
-#include "core/UtilityOs.h"
+#include "device/UtilityOs.h"
 #include "online/GameServer.h"
 #include "online/JsonReply.h"
 

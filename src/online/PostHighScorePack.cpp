@@ -1,7 +1,7 @@
 #include "online/PostHighScorePack.h"
 
 #include "core/Utility.h"
-#include "core/UtilityOs.h"
+#include "device/UtilityOs.h"
 #include "online/GameServer.h"
 
 using quorvane::Utility;

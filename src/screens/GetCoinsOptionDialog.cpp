@@ -7,7 +7,7 @@
 #include "core/AppCore.h"
 #include "core/DeploymentSettings.h"
 #include "core/ScreenSolution.h"
-#include "core/UtilityOs.h"
+#include "device/UtilityOs.h"
 #include "engine/base/Boxed.h"
 #include "engine/base/RefArray.h"
 #include "engine/core/Director.h"

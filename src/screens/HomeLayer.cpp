@@ -4,7 +4,7 @@
 #include "core/AppDelegate.h"
 #include "core/DeploymentSettings.h"
 #include "core/ScreenSolution.h"
-#include "core/UtilityOs.h"
+#include "device/UtilityOs.h"
 #include "engine/action/Action.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Sprite.h"

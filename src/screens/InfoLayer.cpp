@@ -5,7 +5,7 @@
 #include "core/AppCore.h"
 #include "core/DeploymentSettings.h"
 #include "core/ScreenSolution.h"
-#include "core/UtilityOs.h"
+#include "device/UtilityOs.h"
 #include "engine/core/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Layer.h"

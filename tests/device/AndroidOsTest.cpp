@@ -1,5 +1,5 @@
 // os::AndroidOs against a real JVM running our test activity.
-#include "core/AndroidOs.h"
+#include "device/AndroidOs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The desktop device layer: a kept device id, the opener and its refusals.
-#include "core/DesktopOs.h"
+#include "device/DesktopOs.h"
 
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <set>
 
-#include "core/UtilityOs.h"
+#include "device/UtilityOs.h"
 #include "engine/services/KeyValueStore.h"
 #include "support/TempDir.h"
 

@@ -1,6 +1,6 @@
 #include "JavaVm.h"
 
-#include "core/AndroidOs.h"
+#include "device/AndroidOs.h"
 
 namespace testjvm {
 

@@ -8,7 +8,7 @@
 #include "JavaVm.h"
 #include "RewardProbe.h"
 #include "core/Ads.h"
-#include "core/AndroidOs.h"
+#include "device/AndroidOs.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/backend/surface/AxisQuad.h"
+#include "engine/backend/renderer/AxisQuad.h"
 
 #include "RenderFixtures.h"
 #include "engine/input/Touch.h"

@@ -2,7 +2,7 @@
 // their buttons lead, pausing by key and by the app going away.
 #include "GameScreenFixture.h"
 #include "core/DeploymentSettings.h"
-#include "core/DesktopOs.h"
+#include "device/DesktopOs.h"
 #include "core/LevelModel.h"
 #include "game/GameSprite.h"
 #include "gamescreen/GameEndDialog.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/UtilityOs.h"
+#include "device/UtilityOs.h"
 #include "online/GameAnalyticsCom.h"
 #include "online/LocalServer.h"
 #include "online/OnlineFixture.h"

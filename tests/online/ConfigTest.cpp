@@ -5,7 +5,7 @@
 
 #include "core/AppCore.h"
 #include "core/QuorvaneScene.h"
-#include "core/UtilityOs.h"
+#include "device/UtilityOs.h"
 #include "online/LocalServer.h"
 #include "online/OnlineFixture.h"
 #include "screens/HomeScene.h"

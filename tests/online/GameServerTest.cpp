@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/AppCore.h"
-#include "core/UtilityOs.h"
+#include "device/UtilityOs.h"
 #include "engine/base/Boxed.h"
 #include "engine/services/HttpClient.h"
 #include "online/GameServer.h"

@@ -55,7 +55,7 @@ std::string labelText(engine::Node* n) {
 class Opener : public engine::Node {
  public:
   static Opener* create() { return engine::makeNode<Opener>(); }
-  void result(engine::Node* dialog, void* sender) {
+  void result(engine::Node* /*dialog*/, void* sender) {
     ++results;
     tag = static_cast<engine::Node*>(sender)->tag();
   }

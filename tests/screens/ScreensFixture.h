@@ -9,7 +9,7 @@
 #include "anim/SpriteManager.h"
 #include "core/AppCore.h"
 #include "core/DeploymentSettings.h"
-#include "core/DesktopOs.h"
+#include "device/DesktopOs.h"
 #include "core/ScreenSolution.h"
 #include "core/Utility.h"
 #include "engine/input/Menu.h"

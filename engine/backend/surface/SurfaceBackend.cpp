@@ -1,6 +1,6 @@
 // Software rendering into an off-screen RGBA surface: needs no display, gives
 // the same pixels on every machine, and can save them as PNG.
-#include "engine/backend/surface/RendererBackend.h"
+#include "engine/backend/renderer/RendererBackend.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/backend/surface/RendererBackend.h"
+#include "engine/backend/renderer/RendererBackend.h"
 #include "engine/base/QuietStderr.h"
 #include "engine/input/Touch.h"
 

@@ -1,11 +1,11 @@
-#include "engine/backend/surface/RendererBackend.h"
+#include "engine/backend/renderer/RendererBackend.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include <SDL_image.h>
 
-#include "engine/backend/surface/AxisQuad.h"
+#include "engine/backend/renderer/AxisQuad.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Texture.h"
 

@@ -1,4 +1,4 @@
-#include "core/AndroidOs.h"
+#include "device/AndroidOs.h"
 
 #include <cstdio>
 #include <utility>

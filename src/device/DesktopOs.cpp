@@ -1,4 +1,4 @@
-#include "core/DesktopOs.h"
+#include "device/DesktopOs.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "engine/backend/surface/AxisQuad.h"
+#include "engine/backend/renderer/AxisQuad.h"
 
 #include <algorithm>
 #include <cmath>

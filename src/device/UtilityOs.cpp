@@ -1,12 +1,12 @@
-#include "core/UtilityOs.h"
+#include "device/UtilityOs.h"
 
 #if defined(__ANDROID__)
-#include "core/AndroidOs.h"
+#include "device/AndroidOs.h"
 namespace os {
 using Platform = AndroidOs;
 }
 #else
-#include "core/DesktopOs.h"
+#include "device/DesktopOs.h"
 namespace os {
 using Platform = DesktopOs;
 }

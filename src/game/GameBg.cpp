@@ -268,7 +268,7 @@ int GameBg::gridValue(int kind, int c, int r) const {
   return index < gridLength_[kind] ? mapSprites_[kind][index] : 0;
 }
 
-void GameBg::updateSprite(float dt) {
+void GameBg::updateSprite(float /*dt*/) {
   const std::vector<engine::Ref*>& specials = specialBg_->items();
   for (size_t i = specials.size(); i > 0; --i) {
     if (auto* water = dynamic_cast<WaterBg*>(specials[i - 1])) water->nextFrame();

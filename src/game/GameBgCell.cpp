@@ -19,7 +19,7 @@ void GameBgCell::applyTransform(engine::Node* sprite, int trans) {
   }
 }
 
-engine::Sprite* GameBgCell::addBg(engine::Node* owner, engine::Sprite* sprite, int trans, int z) {
+engine::Sprite* GameBgCell::addBg(engine::Node* /*owner*/, engine::Sprite* sprite, int trans, int z) {
   if (!sprite) return nullptr;
   applyTransform(sprite, trans);
   sprite->setAnchor({0.5f, 0.5f});

@@ -88,7 +88,7 @@ bool GameControl::checkCollision(GameSprite* attacker, int* marks) {
   return true;
 }
 
-void GameControl::collisionEnd(engine::Node* node, void* data) {
+void GameControl::collisionEnd(engine::Node* node, void* /*data*/) {
   auto* cloud = static_cast<SpriteAEExt*>(node);
   if (!cloud || cloud->parent() != this) return;
   auto* attacker = static_cast<GameSprite*>(cloud->objAttach());

@@ -12,7 +12,7 @@ class PackageBase : public engine::Ref {
 
   // The path and query after the base URL's "/mobile".
   virtual std::string toUrl() { return ""; }
-  virtual void parseString(const std::string& text) {}
+  virtual void parseString(const std::string& /*text*/) {}
 
   // printf into a text that is never cut: a URL that grew too long must be
   // refused by the sender, not sent shortened.

@@ -20,7 +20,7 @@ class DialogBase : public engine::Layer {
   virtual void registCallback(engine::Node* target, quorvane::CallBackND callback);
   virtual void dialogResult(engine::Node* sender);
 
-  bool onTouchBegan(const engine::Touch& touch) override { return true; }
+  bool onTouchBegan(const engine::Touch& /*touch*/) override { return true; }
 
   // Null once the opener has gone.
   engine::Node* callbackTarget() const { return target_.get(); }

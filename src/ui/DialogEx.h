@@ -22,7 +22,7 @@ class DialogEx : public DialogBase {
   virtual Button* addMenuItemFrame(int tag, const char* frame, const char* frame2);
   virtual Button* addMenuItemFrame(int tag, const char* frame, engine::Node* icon);
   // Most dialogs forward to dialogResult.
-  virtual void menuCallback(engine::Node* sender) {}
+  virtual void menuCallback(engine::Node* /*sender*/) {}
 
   // Frames the body and slides it to the placement.
   void doShow(int placement);

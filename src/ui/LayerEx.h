@@ -20,7 +20,7 @@ class LayerEx : public engine::Layer {
   virtual Button* addMenuItemFrame(int tag, const char* frame, const char* frame2);
   virtual Button* addMenuItemFrame(int tag, const char* frame, engine::Node* icon);
   // Screens override it and dispatch on the sender's tag.
-  virtual void menuCallback(engine::Node* sender) {}
+  virtual void menuCallback(engine::Node* /*sender*/) {}
   // Puts `layer` in this layer's place (same parent, same position).
   virtual void switchTo(engine::Node* layer);
   virtual void stPause();

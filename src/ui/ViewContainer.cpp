@@ -48,7 +48,7 @@ void ViewContainer::onTouchMoved(const engine::Touch& touch) {
   move(delta.x, delta.y);
 }
 
-void ViewContainer::onTouchEnded(const engine::Touch& touch) {
+void ViewContainer::onTouchEnded(const engine::Touch& /*touch*/) {
   if (!tracking_) return;
   tracking_ = false;
   released_ = true;

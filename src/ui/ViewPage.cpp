@@ -106,7 +106,7 @@ void ViewPage::updateRenderPage() {
   }
 }
 
-bool ViewPage::move(float dx, float dy) {
+bool ViewPage::move(float dx, float /*dy*/) {
   // Pages only ever move sideways.
   for (engine::Ref* ref : *pages_) {
     auto* page = static_cast<engine::Node*>(ref);

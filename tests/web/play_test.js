@@ -31,12 +31,12 @@ fs.mkdirSync(out, { recursive: true });
 
 // Window pixels (y down) of the 800x480 page, as the desktop play-through
 // test has them.
-const kEnglish = [400, 100];
+const kEnglish = [215, 133];  // language screen, first button (top left)
 const kPlay = [400, 240];
-const kLevelOne = [130, 105];
+const kLevelOne = [169, 139];  // level list, top-left button
 const kGameArea = [300, 260];
 const kTutorialFirstCell = [440, 240];
-const kTutorialSecondCell = [620, 476];
+const kTutorialSecondCell = [520, 360];
 const kPauseResume = [220, 240];
 const kLevelClock = { x: 700, y: 0, w: 100, h: 40 };
 const kRetry = [448, 303];  // the "level failed" panel

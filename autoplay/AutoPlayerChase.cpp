@@ -13,21 +13,22 @@
 using namespace autoplay;
 
 bool AutoPlayer::chase() {
-  const Cell here = cellOf(fox_.pos);
+  const Cell here = routes_.cellOf(sight_.fox.pos);
   std::vector<Cell> bestRoute;
   float bestCost = 1e9f;
   const Seen* prey = nullptr;
-  for (const Seen& s : actors_) {
-    if (!wanted(s)) continue;
-    const Cell to = cellOf(s.pos);
-    std::vector<Cell> r = route(here, to);
+  for (const Seen& s : sight_.actors) {
+    if (!sight_.wanted(s)) continue;
+    const Cell to = routes_.cellOf(s.pos);
+    std::vector<Cell> r = routes_.route(here, to);
     if (r.empty()) continue;
     // The fight cloud holds the fox for a moment: not next to what beats it.
     float threatNear = 0;
-    for (const Seen& t : actors_) {
-      if (isThreat(t) && t.type != GameSprite::kHunter && t.pos.distance(s.pos) < kCloudRoom * cell_) threatNear = 20;
+    for (const Seen& t : sight_.actors) {
+      const bool beatsFox = sight_.isThreat(t) && t.type != GameSprite::kHunter;
+      if (beatsFox && t.pos.distance(s.pos) < kCloudRoom * sight_.cell) threatNear = 20;
     }
-    const float cost = static_cast<float>(r.size()) + pathDanger(r) * 2 + threatNear;
+    const float cost = static_cast<float>(r.size()) + routes_.pathDanger(r) * 2 + threatNear;
     if (cost < bestCost) {
       bestCost = cost;
       bestRoute = r;
@@ -41,29 +42,30 @@ bool AutoPlayer::chase() {
   size_t last = bestRoute.size() - 1;
   for (size_t i = 1; i + 1 < bestRoute.size(); ++i) {
     Cell link;
-    if (isHole(bestRoute[i], &link) && sameCell(link, bestRoute[i + 1])) {
+    if (routes_.isHole(bestRoute[i], &link) && sameCell(link, bestRoute[i + 1])) {
       last = i;
       break;
     }
   }
-  const float allowed = pathDanger(std::vector<Cell>(bestRoute.begin(), bestRoute.begin() + static_cast<long>(last) + 1)) + 0.25f;
+  const std::vector<Cell> firstLeg(bestRoute.begin(), bestRoute.begin() + static_cast<long>(last) + 1);
+  const float allowed = routes_.pathDanger(firstLeg) + 0.25f;
   for (size_t i = last; i >= 1; --i) {
     const Cell& c = bestRoute[i];
     Cell link;
-    const bool intended = i + 1 < bestRoute.size() && isHole(c, &link) && sameCell(link, bestRoute[i + 1]);
-    if (isHole(c, &link) && !intended && i != bestRoute.size() - 1) continue;
-    const std::vector<Cell> cells = tapPath(here, c);
+    const bool intended = i + 1 < bestRoute.size() && routes_.isHole(c, &link) && sameCell(link, bestRoute[i + 1]);
+    if (routes_.isHole(c, &link) && !intended && i != bestRoute.size() - 1) continue;
+    const std::vector<Cell> cells = routes_.tapPath(here, c);
     if (cells.empty()) continue;
     bool trap = false;
-    for (const Cell& x : cells) trap = trap || (isTrap(x) && !sameCell(x, here));
-    if (trap || pathDanger(cells) > allowed || !bulletSafe(cells)) continue;
+    for (const Cell& x : cells) trap = trap || (routes_.isTrap(x) && !sameCell(x, here));
+    if (trap || routes_.pathDanger(cells) > allowed || !routes_.bulletSafe(cells)) continue;
     engine::Vec2 at;
-    if (!tappable(c, &at)) continue;
+    if (!taps_.tappable(c, &at)) continue;
     const Cell goal = straightFirst(here, c, allowed, prey && fleesAlongLines(*prey) ? prey->velocity : PointF());
-    if (!sameCell(goal, c)) return tapOrKeep(goal);
-    const bool moving = fox_.pos.distance(foxAtTap_) > 1 || now_ - lastTapTime_ < 0.15f;
-    if (hasTap_ && sameCell(c, lastTap_) && moving && now_ - lastTapTime_ < kRetapSeconds) return true;
-    return tapCell(c);
+    if (!sameCell(goal, c)) return taps_.tapOrKeep(goal);
+    const bool moving = sight_.fox.pos.distance(taps_.foxAtTap) > 1 || sight_.now - taps_.lastTapTime < 0.15f;
+    if (taps_.hasTap && sameCell(c, taps_.lastTap) && moving && sight_.now - taps_.lastTapTime < kRetapSeconds) return true;
+    return taps_.tapCell(c);
   }
   return false;
 }
@@ -71,27 +73,29 @@ bool AutoPlayer::chase() {
 // A hunter that sees the fox fires at it now and then; close in right after
 // a shot, and before one keep far enough off to sidestep it.
 bool AutoPlayer::waitForShot(const Seen& hunter) {
-  const float d = fox_.pos.distance(hunter.pos) / cell_;
-  const float sense = hunter.eye / cell_;
-  if (d > sense + 0.3f || d < (person_ ? kPersonRushDistance : kRushDistance)) return false;
-  if (now_ - lastShot_ < kRushSeconds) return false;  // just fired: go in
-  const Cell here = cellOf(fox_.pos);
+  const float d = sight_.fox.pos.distance(hunter.pos) / sight_.cell;
+  const float sense = hunter.eye / sight_.cell;
+  if (d > sense + 0.3f || d < (sight_.person ? kPersonRushDistance : kRushDistance)) return false;
+  if (sight_.now - sight_.lastShot < kRushSeconds) return false;  // just fired: go in
+  const Cell here = routes_.cellOf(sight_.fox.pos);
   const float hereScore = -std::abs(d - kWaitDistance);
   Cell best = here;
   float bestScore = hereScore + 0.2f;
   for (int dc = -3; dc <= 3; ++dc) {
     for (int dr = -3; dr <= 3; ++dr) {
       const Cell c{here.column + dc, here.row + dr};
-      if ((dc == 0 && dr == 0) || !GameBg::isInside(c.column, c.row) || !open(c) || isTrap(c) || isHole(c)) continue;
-      const std::vector<Cell> cells = tapPath(here, c);
+      if ((dc == 0 && dr == 0) || !GameBg::isInside(c.column, c.row)) continue;
+      if (!routes_.open(c) || routes_.isTrap(c) || routes_.isHole(c)) continue;
+      const std::vector<Cell> cells = routes_.tapPath(here, c);
       if (cells.empty()) continue;
       bool bad = false;
-      for (const Cell& x : cells) bad = bad || isTrap(x) || cellDanger(x) > 1.0f;
-      bad = bad || !bulletSafe(cells);
+      for (const Cell& x : cells) bad = bad || routes_.isTrap(x) || routes_.cellDanger(x) > 1.0f;
+      bad = bad || !routes_.bulletSafe(cells);
       engine::Vec2 at;
-      if (bad || !tappable(c, &at)) continue;
-      const float dc2 = GameBg::getCenterCell(&c).distance(hunter.pos) / cell_;
-      const float score = -std::abs(dc2 - kWaitDistance) + (cover(c) ? 0.5f : 0) - 0.05f * static_cast<float>(cells.size());
+      if (bad || !taps_.tappable(c, &at)) continue;
+      const float dc2 = GameBg::getCenterCell(&c).distance(hunter.pos) / sight_.cell;
+      const float coverBonus = routes_.cover(c) ? 0.5f : 0;
+      const float score = -std::abs(dc2 - kWaitDistance) + coverBonus - 0.05f * static_cast<float>(cells.size());
       if (score > bestScore) {
         bestScore = score;
         best = c;
@@ -99,8 +103,8 @@ bool AutoPlayer::waitForShot(const Seen& hunter) {
     }
   }
   if (sameCell(best, here)) return d < kWaitDistance + 0.5f;
-  if (hasTap_ && sameCell(best, lastTap_) && now_ - lastTapTime_ < kRetapSeconds) return true;
-  return tapCell(best);
+  if (taps_.hasTap && sameCell(best, taps_.lastTap) && sight_.now - taps_.lastTapTime < kRetapSeconds) return true;
+  return taps_.tapCell(best);
 }
 
 // The game runs an L along the row first; when the column is the longer way,
@@ -110,32 +114,32 @@ bool AutoPlayer::waitForShot(const Seen& hunter) {
 AutoPlayer::Cell AutoPlayer::straightFirst(const Cell& here, const Cell& to, float allowed, PointF preyVelocity) const {
   const int dc = std::abs(to.column - here.column), dr = std::abs(to.row - here.row);
   if (dc == 0 || dr == 0) return to;
-  const std::vector<Cell> corners = map_->getPathValid(GameSprite::kFox, &here, &to);
+  const std::vector<Cell> corners = sight_.map->getPathValid(GameSprite::kFox, &here, &to);
   if (corners.size() != 3) return to;
   const bool rowFirst = corners[1].row == here.row;
   const float vx = std::abs(preyVelocity.x), vy = std::abs(preyVelocity.y);
-  const bool running = std::max(vx, vy) > 0.5f * cell_;
+  const bool running = std::max(vx, vy) > 0.5f * sight_.cell;
   const bool wantRowFirst = running ? vy > vx : dc >= dr;
   if (rowFirst == wantRowFirst) return to;
   const Cell corner = rowFirst ? Cell{here.column, to.row} : Cell{to.column, here.row};
-  const std::vector<Cell> cells = tapPath(here, corner);
-  if (cells.empty() || pathDanger(cells) > allowed || !bulletSafe(cells)) return to;
+  const std::vector<Cell> cells = routes_.tapPath(here, corner);
+  if (cells.empty() || routes_.pathDanger(cells) > allowed || !routes_.bulletSafe(cells)) return to;
   for (const Cell& x : cells) {
-    if (isTrap(x) || (isHole(x) && sameCell(x, corner))) return to;
+    if (routes_.isTrap(x) || (routes_.isHole(x) && sameCell(x, corner))) return to;
   }
   engine::Vec2 at;
-  return tappable(corner, &at) ? corner : to;
+  return taps_.tappable(corner, &at) ? corner : to;
 }
 
 // Nothing wanted in view: towards where one was last seen, else where an
 // edge arrow points, else towards the nearest part of the map the window
 // has not shown yet.
 bool AutoPlayer::explore() {
-  if (!map_) return false;
+  if (!sight_.map) return false;
   PointF goal;
   float best = 1e9f;
-  for (const auto& [node, seen] : lastSeen_) {
-    const float d = fox_.pos.distance(seen.second);
+  for (const auto& [node, seen] : sight_.lastSeen) {
+    const float d = sight_.fox.pos.distance(seen.second);
     if (d < best) {
       best = d;
       goal = seen.second;
@@ -144,7 +148,7 @@ bool AutoPlayer::explore() {
   GameControl* control = layer_->controller();
   for (int t = 1; best >= 1e9f && control && t < 6; ++t) {
     const engine::Node* arrow = layer_->edgeArrow(t);
-    if (!arrow || !arrow->visible() || remaining_[t] <= 0) continue;
+    if (!arrow || !arrow->visible() || sight_.remaining[t] <= 0) continue;
     // Past the arrow, two cells on from where it sits.
     const engine::Vec2 origin = control->toWorld({0, 0});
     const engine::Size window = engine::Director::get().windowSize();
@@ -153,7 +157,7 @@ bool AutoPlayer::explore() {
     const engine::Vec2 dir = at - mid;
     const float len = length(dir);
     if (len <= 0) continue;
-    const engine::Vec2 past = at + dir * (2 * cell_ / len);
+    const engine::Vec2 past = at + dir * (2 * sight_.cell / len);
     goal = PointF(past.x - origin.x, past.y - origin.y);
     best = 0;
   }
@@ -162,9 +166,9 @@ bool AutoPlayer::explore() {
     for (int r = 0; r < rows; ++r) {
       for (int c = 0; c < cols; ++c) {
         const Cell cell{c, r};
-        if (viewed_.empty() || viewed_[static_cast<size_t>(c + r * cols)] || !open(cell)) continue;
+        if (sight_.viewed.empty() || sight_.viewed[static_cast<size_t>(c + r * cols)] || !routes_.open(cell)) continue;
         const PointF centre = GameBg::getCenterCell(&cell);
-        const float d = fox_.pos.distance(centre);
+        const float d = sight_.fox.pos.distance(centre);
         if (d < best) {
           best = d;
           goal = centre;
@@ -172,7 +176,7 @@ bool AutoPlayer::explore() {
       }
     }
     if (best >= 1e9f) {
-      viewed_.assign(viewed_.size(), false);  // all seen once: look again
+      sight_.viewed.assign(sight_.viewed.size(), false);  // all seen once: look again
       return false;
     }
   }
@@ -182,33 +186,33 @@ bool AutoPlayer::explore() {
 // One run that brings the fox nearer the point: the farthest safe cell on the
 // route there, else any cell one run away nearer to it.
 bool AutoPlayer::goToward(PointF goal) {
-  const Cell here = cellOf(fox_.pos);
-  Cell to = cellOf(goal);
+  const Cell here = routes_.cellOf(sight_.fox.pos);
+  Cell to = routes_.cellOf(goal);
   to.column = std::clamp(to.column, 0, GameBg::Columns() - 1);
   to.row = std::clamp(to.row, 0, GameBg::Rows() - 1);
   auto fine = [&](const Cell& c) {
-    const std::vector<Cell> cells = tapPath(here, c);
+    const std::vector<Cell> cells = routes_.tapPath(here, c);
     if (cells.empty()) return false;
     for (const Cell& x : cells) {
-      if (isTrap(x) && !sameCell(x, here)) return false;
+      if (routes_.isTrap(x) && !sameCell(x, here)) return false;
     }
     engine::Vec2 at;
-    return pathDanger(cells) <= 0.5f && bulletSafe(cells) && tappable(c, &at);
+    return routes_.pathDanger(cells) <= 0.5f && routes_.bulletSafe(cells) && taps_.tappable(c, &at);
   };
-  const std::vector<Cell> r = route(here, to);
+  const std::vector<Cell> r = routes_.route(here, to);
   for (size_t i = r.size(); i-- > 1;) {
     Cell link;
-    if (isHole(r[i], &link) && i + 1 < r.size() && !sameCell(link, r[i + 1])) continue;
-    if (fine(r[i])) return tapOrKeep(r[i]);
+    if (routes_.isHole(r[i], &link) && i + 1 < r.size() && !sameCell(link, r[i + 1])) continue;
+    if (fine(r[i])) return taps_.tapOrKeep(r[i]);
   }
-  const float now = fox_.pos.distance(goal);
+  const float now = sight_.fox.pos.distance(goal);
   Cell pick = here;
-  float pickDistance = now - cell_ * 0.5f;
+  float pickDistance = now - sight_.cell * 0.5f;
   const int cols = GameBg::Columns(), rows = GameBg::Rows();
   for (int c = 0; c < cols; ++c) {
     for (int rr = 0; rr < rows; ++rr) {
       const Cell cell{c, rr};
-      if ((c != here.column && rr != here.row) || sameCell(cell, here) || !open(cell)) continue;
+      if ((c != here.column && rr != here.row) || sameCell(cell, here) || !routes_.open(cell)) continue;
       const float d = GameBg::getCenterCell(&cell).distance(goal);
       if (d < pickDistance && fine(cell)) {
         pickDistance = d;
@@ -217,5 +221,5 @@ bool AutoPlayer::goToward(PointF goal) {
     }
   }
   if (sameCell(pick, here)) return false;
-  return tapOrKeep(pick);
+  return taps_.tapOrKeep(pick);
 }

@@ -4,13 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "autoplay/AutoPlayer.h"
+#include "autoplay/Sight.h"
 #include "engine/scene/Node.h"
 #include "game/GameSprite.h"
 
 namespace autoplay {
-
-using Cell = quorvane::MatrixElement;
 
 inline constexpr float kDodgeDistance = 0.8f;   // cells: a bullet passing nearer than this hits
 inline constexpr float kBulletHorizon = 1.3f;   // seconds ahead a bullet is worth sidestepping
@@ -27,7 +25,7 @@ inline constexpr long kMaxTimeItems = 3;
 inline constexpr float kCloudRoom = 2.5f;      // cells between a prey and a predator for a safe catch
 
 // Ducks and rabbits run from the fox; the rest come at it or keep their ground.
-inline bool fleesAlongLines(const AutoPlayer::Seen& s) { return s.type == GameSprite::kDuck || s.type == GameSprite::kRabbit; }
+inline bool fleesAlongLines(const Seen& s) { return s.type == GameSprite::kDuck || s.type == GameSprite::kRabbit; }
 
 inline bool sameCell(const Cell& a, const Cell& b) { return a.column == b.column && a.row == b.row; }
 

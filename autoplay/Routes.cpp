@@ -1,27 +1,27 @@
 // The player's own model of the map: cells, the paths a tap makes the fox
 // run, the danger on them, and routes cell by cell.
-#include "autoplay/AutoPlayer.h"
+#include "autoplay/Routes.h"
 #include "autoplay/AutoPlayerTuning.h"
 
 #include <queue>
 
 #include "game/GameBg.h"
 
-using namespace autoplay;
+namespace autoplay {
 
-AutoPlayer::Cell AutoPlayer::cellOf(PointF p) const { return GameBg::getMatrix(&p); }
+Cell Routes::cellOf(PointF p) const { return GameBg::getMatrix(&p); }
 
-bool AutoPlayer::open(const Cell& c) const { return map_ && map_->isOpen(GameSprite::kFox, c.column, c.row); }
+bool Routes::open(const Cell& c) const { return sight_.map && sight_.map->isOpen(GameSprite::kFox, c.column, c.row); }
 
-bool AutoPlayer::isTrap(const Cell& c) const {
-  for (const Cell& t : traps_) {
+bool Routes::isTrap(const Cell& c) const {
+  for (const Cell& t : sight_.traps) {
     if (sameCell(t, c)) return true;
   }
   return false;
 }
 
-bool AutoPlayer::isHole(const Cell& c, Cell* link) const {
-  for (const auto& h : holes_) {
+bool Routes::isHole(const Cell& c, Cell* link) const {
+  for (const auto& h : sight_.holes) {
     if (sameCell(h.first, c)) {
       if (link) *link = h.second;
       return true;
@@ -30,14 +30,14 @@ bool AutoPlayer::isHole(const Cell& c, Cell* link) const {
   return false;
 }
 
-bool AutoPlayer::cover(const Cell& c) const {
-  return map_ && (map_->gridValue(GameSprite::kFox, c.column, c.row) & 2) != 0;
+bool Routes::cover(const Cell& c) const {
+  return sight_.map && (sight_.map->gridValue(GameSprite::kFox, c.column, c.row) & 2) != 0;
 }
 
-std::vector<AutoPlayer::Cell> AutoPlayer::tapPath(const Cell& from, const Cell& to) const {
+std::vector<Cell> Routes::tapPath(const Cell& from, const Cell& to) const {
   std::vector<Cell> cells;
-  if (!map_) return cells;
-  const std::vector<Cell> corners = map_->getPathValid(GameSprite::kFox, &from, &to);
+  if (!sight_.map) return cells;
+  const std::vector<Cell> corners = sight_.map->getPathValid(GameSprite::kFox, &from, &to);
   if (corners.size() < 2) return cells;
   cells.push_back(corners[0]);
   for (size_t i = 1; i < corners.size(); ++i) {
@@ -52,50 +52,50 @@ std::vector<AutoPlayer::Cell> AutoPlayer::tapPath(const Cell& from, const Cell& 
   return cells;
 }
 
-float AutoPlayer::cellDanger(const Cell& c) const {
+float Routes::cellDanger(const Cell& c) const {
   const PointF centre = GameBg::getCenterCell(&c);
   float danger = 0;
   const bool covered = cover(c);
-  for (const Seen& s : actors_) {
+  for (const Seen& s : sight_.actors) {
     if (s.type == GameSprite::kHunter && !covered && centre.distance(s.pos) < s.eye) danger += 0.4f;
-    if (!isThreat(s)) continue;
-    const float d = centre.distance(s.pos + s.velocity * 0.3f) / cell_;
-    const float reach = s.type == GameSprite::kHunter ? s.eye / cell_ : 2.0f;
+    if (!sight_.isThreat(s)) continue;
+    const float d = centre.distance(s.pos + s.velocity * 0.3f) / sight_.cell;
+    const float reach = s.type == GameSprite::kHunter ? s.eye / sight_.cell : 2.0f;
     if (d < reach + 0.5f) danger += (reach + 0.5f - d);
   }
   return danger;
 }
 
 // Whether running along the cells keeps clear of every bullet in flight.
-bool AutoPlayer::bulletSafe(const std::vector<Cell>& cells) const {
-  if (bullets_.empty()) return true;
-  const float speed = 3.0f * cell_;
-  PointF at = fox_.pos;
+bool Routes::bulletSafe(const std::vector<Cell>& cells) const {
+  if (sight_.bullets.empty()) return true;
+  const float speed = 3.0f * sight_.cell;
+  PointF at = sight_.fox.pos;
   float t = 0;
   for (const Cell& c : cells) {
     const PointF centre = GameBg::getCenterCell(&c);
     t += at.distance(centre) / speed;
     at = centre;
-    for (const Seen& b : bullets_) {
+    for (const Seen& b : sight_.bullets) {
       // The bullet around the time the fox is there.
       for (float dt : {-0.15f, 0.0f, 0.15f}) {
         const PointF where = b.pos + b.velocity * std::max(0.0f, t + dt);
-        if (where.distance(centre) < kDodgeDistance * cell_ && t + dt < kBulletHorizon + 0.3f) return false;
+        if (where.distance(centre) < kDodgeDistance * sight_.cell && t + dt < kBulletHorizon + 0.3f) return false;
       }
     }
   }
   return true;
 }
 
-float AutoPlayer::pathDanger(const std::vector<Cell>& cells) const {
+float Routes::pathDanger(const std::vector<Cell>& cells) const {
   float worst = 0;
   for (const Cell& c : cells) worst = std::max(worst, cellDanger(c));
   return worst;
 }
 
-std::vector<AutoPlayer::Cell> AutoPlayer::route(const Cell& from, const Cell& to) const {
+std::vector<Cell> Routes::route(const Cell& from, const Cell& to) const {
   std::vector<Cell> none;
-  if (!map_) return none;
+  if (!sight_.map) return none;
   const int cols = GameBg::Columns(), rows = GameBg::Rows();
   const int n = cols * rows;
   auto index = [cols](const Cell& c) { return c.column + c.row * cols; };
@@ -137,3 +137,27 @@ std::vector<AutoPlayer::Cell> AutoPlayer::route(const Cell& from, const Cell& to
   std::reverse(cells.begin(), cells.end());
   return cells;
 }
+
+// Room the fox has at a cell before anything that beats it notices it, in
+// cells; a predator that cannot reach the cell with one turn drops its chase.
+float Routes::safety(const Cell& c) const {
+  const PointF centre = GameBg::getCenterCell(&c);
+  float room = 10;
+  const bool covered = cover(c);
+  for (const Seen& s : sight_.actors) {
+    if (!sight_.isThreat(s)) continue;
+    const PointF ahead = s.pos + s.velocity * 0.4f;
+    const float d = centre.distance(ahead) / sight_.cell;
+    const float sense = (covered ? s.nose : s.eye) / sight_.cell;
+    float r = d - sense;
+    if (s.type != GameSprite::kHunter) {
+      const Cell from = cellOf(s.pos);
+      if (sight_.map->getPathValid(s.type, &from, &c).size() < 2 && d > 1.2f) r += 1.5f;
+      r = std::min(r, d - 1.0f);  // never close
+    }
+    room = std::min(room, r);
+  }
+  return room;
+}
+
+}  // namespace autoplay

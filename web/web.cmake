@@ -32,7 +32,7 @@ target_include_directories(kestrune_engine SYSTEM PUBLIC ${web_system_includes})
 
 # The game: every file but the desktop and Android programs' own.
 file(GLOB_RECURSE web_game CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
-list(FILTER web_game EXCLUDE REGEX "/src/(app|autoplay)/")
+list(FILTER web_game EXCLUDE REGEX "/src/app/")
 list(FILTER web_game EXCLUDE REGEX "/src/device/AndroidOs\\.cpp$")
 add_library(kestrune_game STATIC ${web_game} ${CMAKE_SOURCE_DIR}/src/app/SaveNotices.cpp)
 target_link_libraries(kestrune_game PUBLIC kestrune_engine)

@@ -1,0 +1,201 @@
+// What the player sees: the actors, bullets and HUD as they stand on the
+// game screen, what it makes of each, and what a person remembers.
+#include "autoplay/Sight.h"
+#include "autoplay/AutoPlayerTuning.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/Director.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/scene/Sprite.h"
+#include "game/GameBg.h"
+#include "game/GameControl.h"
+#include "game/HoleBg.h"
+#include "game/LimitView.h"
+#include "game/TargetView.h"
+#include "game/TrapBg.h"
+#include "gamescreen/GameLayer.h"
+#include "ui/LabelBmEx.h"
+
+namespace autoplay {
+
+void Sight::look(float at) {
+  now = at;
+  GameControl* control = layer_->controller();
+  actors.clear();
+  bullets.clear();
+  haveFox = false;
+  map = nullptr;
+  if (!control) return;
+  engine::SpriteFrame* bulletFrame = engine::SpriteFrameCache::get().find("bullet.psd");
+  const float dt = lastLook_ < 0 ? 0 : now - lastLook_;
+  cell = static_cast<float>(GameBg::CellSize());
+  PointF foxAt;
+  for (engine::Node* child : control->children()) {
+    auto* a = dynamic_cast<GameSprite*>(child);
+    if (a && a->typeId() == GameSprite::kFox) foxAt = a->position();
+  }
+  std::map<const engine::Node*, PointF> seenNow;
+  for (engine::Node* child : control->children()) {
+    if (auto* seenMap = dynamic_cast<GameBg*>(child)) {
+      map = seenMap;
+      continue;
+    }
+    Seen s;
+    s.node = child;
+    s.pos = child->position();
+    if (auto* actor = dynamic_cast<GameSprite*>(child)) {
+      // Under a fight cloud nothing of it shows.
+      if (!actor->available()) continue;
+      s.type = actor->typeId();
+      s.hidden = actor->hidden();
+      if (person) {
+        // Out of the window or hidden in cover, a person does not see it.
+        if (s.type != GameSprite::kFox && (s.hidden || !onScreen(child, s.pos))) continue;
+      } else {
+        s.power = actor->power();
+        s.eye = actor->eyeRadius();
+        s.nose = actor->noseRadius();
+      }
+    } else if (auto* sprite = dynamic_cast<engine::Sprite*>(child)) {
+      if (!bulletFrame || sprite->frame() != bulletFrame) continue;
+      if (person && !onScreen(child, s.pos)) continue;
+    } else {
+      continue;
+    }
+    auto last = lastPos_.find(child);
+    if (last != lastPos_.end() && dt > 0) s.velocity = (s.pos - last->second) * (1.0f / dt);
+    seenNow[child] = s.pos;
+    if (s.type == GameSprite::kFox) {
+      fox = s;
+      haveFox = true;
+    } else if (s.type < 0) {
+      if (last == lastPos_.end()) {
+        // Just fired: it flies at whoever it was aimed at, most likely the fox.
+        const engine::Vec2 to = foxAt - s.pos;
+        const float len = length(to);
+        if (len > 0) s.velocity = to * (kBulletSpeed * cell / len);
+        lastShot = now;
+        if (trace) std::fprintf(stderr, "%6.1f shot seen at %.0f,%.0f\n", now, s.pos.x, s.pos.y);
+      }
+      bullets.push_back(s);
+    } else {
+      actors.push_back(s);
+    }
+  }
+  lastPos_ = seenNow;
+  dtLook = dt;
+  lastLook_ = now;
+
+  // The top bar: quotas, clocks, coins.
+  survival = true;
+  for (int t = 1; t < 6; ++t) {
+    TargetView* view = layer_->targetView(t);
+    remaining[t] = view ? view->value() : 0;
+    if (view) survival = false;
+  }
+  LimitView* total = layer_->totalTimeView();
+  LimitView* item = layer_->itemTimeView();
+  totalLeft = total ? total->value() : 0;
+  totalLimit = total ? total->limit() : 0;
+  itemLeft = item ? item->value() : 0;
+  itemLimit = item ? item->limit() : 0;
+  coins = layer_->coinsLabel() ? std::atol(layer_->coinsLabel()->string().c_str()) : 0;
+
+  if (person) {
+    // What each kind is follows from the quotas, read only now.
+    for (Seen& a : actors) judgeByKind(&a);
+    judgeByKind(&fox);
+    remember();
+  }
+
+  // The map's special cells are drawn on it.
+  traps.clear();
+  holes.clear();
+  if (map) {
+    for (engine::Ref* r : *map->specialBg()) {
+      if (auto* trap = dynamic_cast<TrapBg*>(r)) traps.push_back(*trap->cellAt());
+      if (auto* hole = dynamic_cast<HoleBg*>(r)) holes.push_back({*hole->cellAt(), *hole->link()});
+    }
+  }
+}
+
+
+// Inside the window and clear of the HUD band and the buttons.
+bool Sight::onScreen(const engine::Node* n, PointF mapPos) const {
+  GameControl* control = layer_->controller();
+  if (!control || !n->visible()) return false;
+  const engine::Vec2 at = control->toWorld(mapPos);
+  const engine::Size window = engine::Director::get().windowSize();
+  if (at.x < 0 || at.y < 0 || at.x > window.width || at.y > window.height) return false;
+  for (const engine::Rect& r : layer_->coveredAreas()) {
+    if (r.contains(at)) return false;
+  }
+  return true;
+}
+
+// A person knows the kinds, not the numbers: what the quotas ask for can be
+// caught, a predator they do not ask for beats the fox, and each kind sees
+// and smells about as far as usual.
+void Sight::judgeByKind(Seen* s) const {
+  struct Usual {
+    float eye, nose;
+  };
+  static constexpr Usual kUsual[] = {{100, 100}, {200, 100}, {250, 100}, {350, 150}, {300, 200}, {450, 120}};
+  if (s->type < 0 || s->type > 5) return;
+  s->eye = kUsual[s->type].eye * cell / 100.0f;
+  s->nose = kUsual[s->type].nose * cell / 100.0f;
+  const bool asked = s->type > 0 && remaining[s->type] > 0;
+  const bool predator = s->type == GameSprite::kWolf || s->type == GameSprite::kBear || s->type == GameSprite::kHunter;
+  if (s->type == GameSprite::kFox) {
+    s->power = 2;
+  } else if (asked || !predator) {
+    s->power = 1;
+  } else {
+    s->power = 99;
+  }
+}
+
+void Sight::remember() {
+  GameControl* control = layer_->controller();
+  if (!control || !map) return;
+  const int cols = GameBg::Columns(), rows = GameBg::Rows();
+  if (viewed.size() != static_cast<size_t>(cols * rows)) viewed.assign(static_cast<size_t>(cols * rows), false);
+  const engine::Size window = engine::Director::get().windowSize();
+  auto inWindow = [&](PointF p) {
+    const engine::Vec2 at = control->toWorld(p);
+    return at.x >= 0 && at.y >= 0 && at.x <= window.width && at.y <= window.height;
+  };
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) {
+      const Cell cell{c, r};
+      if (inWindow(GameBg::getCenterCell(&cell))) viewed[static_cast<size_t>(c + r * cols)] = true;
+    }
+  }
+  // A spot in view with nothing there now is forgotten.
+  for (auto it = lastSeen.begin(); it != lastSeen.end();) {
+    const bool gone = remaining[it->second.first] <= 0 || inWindow(it->second.second);
+    it = gone ? lastSeen.erase(it) : std::next(it);
+  }
+  for (const Seen& a : actors) {
+    if (wanted(a)) lastSeen[a.node] = {a.type, a.pos};
+  }
+}
+
+bool Sight::isCatchable(const Seen& s) const {
+  return s.type > 0 && static_cast<float>(static_cast<int>(fox.power)) >= s.power;
+}
+
+bool Sight::isThreat(const Seen& s) const {
+  if (s.type == GameSprite::kHunter) return !isCatchable(s);  // shoots whatever it sees
+  if (s.type != GameSprite::kWolf && s.type != GameSprite::kBear) return false;
+  if (isCatchable(s)) return false;  // the fox strikes first
+  return static_cast<float>(static_cast<int>(s.power)) >= fox.power;
+}
+
+bool Sight::wanted(const Seen& s) const {
+  return s.type > 0 && s.type < 6 && remaining[s.type] > 0 && isCatchable(s);
+}
+
+}  // namespace autoplay

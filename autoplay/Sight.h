@@ -1,0 +1,77 @@
+#pragma once
+// What the automatic player sees: the animals, bullets, clocks, quotas and
+// coins as they stand on the game screen, what it makes of each kind, and
+// for the player-like profile what it remembers of the map.
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "core/Utility.h"
+#include "game/MatrixElement.h"
+
+class GameBg;
+class GameLayer;
+namespace engine {
+class Node;
+}
+
+namespace autoplay {
+
+using PointF = quorvane::PointF;
+using Cell = quorvane::MatrixElement;
+
+// A thing on screen, in map coordinates.
+struct Seen {
+  const engine::Node* node = nullptr;
+  int type = -1;  // actor kind; -1 for a bullet
+  PointF pos;
+  PointF velocity;  // measured between two looks
+  bool hidden = false;
+  float power = 0;
+  float eye = 0;   // how far it notices the fox in the open, and under cover
+  float nose = 0;
+};
+
+// The last look, as plain data the other parts read.
+struct Sight {
+  explicit Sight(GameLayer* layer) : layer_(layer) {}
+
+  // Reads the screen afresh at game time `at`.
+  void look(float at);
+  bool isThreat(const Seen& s) const;
+  bool isCatchable(const Seen& s) const;
+  bool wanted(const Seen& s) const;
+
+  bool person = false;  // sees only what the window shows
+  bool trace = false;   // new shots to stderr
+  float now = 0;
+  GameBg* map = nullptr;
+  Seen fox;
+  bool haveFox = false;
+  std::vector<Seen> actors;
+  std::vector<Seen> bullets;
+  float dtLook = 0;
+  float cell = 80;
+  int remaining[6] = {};
+  bool survival = false;
+  float totalLeft = 0, totalLimit = 0, itemLeft = 0, itemLimit = 0;
+  long coins = 0;
+  std::vector<Cell> traps;
+  std::vector<std::pair<Cell, Cell>> holes;
+  float lastShot = -10;  // when a new bullet last showed
+  // The person's memory: where each wanted animal was last seen, and which
+  // cells the window has shown.
+  std::map<const engine::Node*, std::pair<int, PointF>> lastSeen;
+  std::vector<bool> viewed;
+
+ private:
+  bool onScreen(const engine::Node* n, PointF mapPos) const;
+  void judgeByKind(Seen* s) const;
+  void remember();
+
+  GameLayer* layer_;
+  std::map<const engine::Node*, PointF> lastPos_;
+  float lastLook_ = -1;
+};
+
+}  // namespace autoplay

@@ -7,6 +7,7 @@
 
 #include "engine/backend/renderer/AxisQuad.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/PixelRound.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -110,10 +111,10 @@ bool RendererBackend::copyPlain(SDL_Texture* handle, const SpriteQuad& sprite) {
     return false;
   const float h = size_.height;
   const float blY = h - bl.pos.y, trY = h - tr.pos.y;
-  const int x0 = static_cast<int>(std::lround(std::min(bl.pos.x, tr.pos.x)));
-  const int x1 = static_cast<int>(std::lround(std::max(bl.pos.x, tr.pos.x)));
-  const int y0 = static_cast<int>(std::lround(std::min(blY, trY)));
-  const int y1 = static_cast<int>(std::lround(std::max(blY, trY)));
+  const int x0 = roundPixel(std::min(bl.pos.x, tr.pos.x));
+  const int x1 = roundPixel(std::max(bl.pos.x, tr.pos.x));
+  const int y0 = roundPixel(std::min(blY, trY));
+  const int y1 = roundPixel(std::max(blY, trY));
   const SDL_Rect source{sprite.sourceX, sprite.sourceY, sprite.sourceWidth, sprite.sourceHeight};
   const SDL_Rect target{x0, y0, x1 - x0, y1 - y0};
   if (target.w > 0 && target.h > 0) SDL_RenderCopy(renderer_, handle, &source, &target);
@@ -178,8 +179,8 @@ SDL_Rect screenPixels(const AxisQuad& quad) {
   const bool across = quad.quarterTurns % 2 == 1;
   const float w = across ? t.h : t.w, h = across ? t.w : t.h;
   const float x = t.x + (t.w - w) * 0.5f, y = t.y + (t.h - h) * 0.5f;
-  const int x0 = static_cast<int>(std::lround(x)), y0 = static_cast<int>(std::lround(y));
-  return {x0, y0, static_cast<int>(std::lround(x + w)) - x0, static_cast<int>(std::lround(y + h)) - y0};
+  const int x0 = roundPixel(x), y0 = roundPixel(y);
+  return {x0, y0, roundPixel(x + w) - x0, roundPixel(y + h) - y0};
 }
 
 }  // namespace

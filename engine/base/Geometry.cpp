@@ -28,12 +28,6 @@ Affine Affine::rotation(float degrees) {
   return {cs, -sn, sn, cs, 0, 0};
 }
 
-Affine Affine::operator*(const Affine& o) const {
-  return {a * o.a + c * o.b,       b * o.a + d * o.b,
-          a * o.c + c * o.d,       b * o.c + d * o.d,
-          a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
-}
-
 Affine Affine::then(const Affine& outer) const { return outer * *this; }
 
 Affine Affine::inverse() const {

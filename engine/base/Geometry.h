@@ -74,7 +74,11 @@ struct Affine {
   Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
   // this * o: first o, then this.
   Affine then(const Affine& outer) const;  // outer * this
-  Affine operator*(const Affine& o) const;  // this after o
+  // this after o; inline, as every node's drawing multiplies one.
+  Affine operator*(const Affine& o) const {
+    return {a * o.a + c * o.b,        b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d,        a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+  }
   Affine inverse() const;
   // Axis-aligned bounds of a transformed rectangle.
   Rect applyToRect(const Rect& r) const;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/render/Canvas.h"
+#include "engine/render/PixelRound.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture.h"
 
@@ -54,12 +55,12 @@ void readUpright(bool rotatedFrame, const Rect& region, SpriteQuad& quad) {
     for (bool mirror : {false, true}) {
       if (turnClockwise({mirror ? -1 : 1, 0}, turns) == u && turnClockwise({0, 1}, turns) == v) {
         // The texels of the frame's region (turned in the sheet: h wide, w tall).
-        quad.sourceX = static_cast<int>(std::lround(region.origin.x));
-        quad.sourceY = static_cast<int>(std::lround(region.origin.y));
+        quad.sourceX = roundPixel(region.origin.x);
+        quad.sourceY = roundPixel(region.origin.y);
         const float right = region.origin.x + (rotatedFrame ? region.size.height : region.size.width);
         const float bottom = region.origin.y + (rotatedFrame ? region.size.width : region.size.height);
-        quad.sourceWidth = static_cast<int>(std::lround(right)) - quad.sourceX;
-        quad.sourceHeight = static_cast<int>(std::lround(bottom)) - quad.sourceY;
+        quad.sourceWidth = roundPixel(right) - quad.sourceX;
+        quad.sourceHeight = roundPixel(bottom) - quad.sourceY;
         quad.quarterTurns = turns;
         quad.mirrored = mirror;
         quad.upright = quad.sourceWidth > 0 && quad.sourceHeight > 0;

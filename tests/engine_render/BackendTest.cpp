@@ -1,6 +1,7 @@
 #include "engine/render/Backend.h"
 
 #include <cstring>
+#include <vector>
 
 #include "engine/backend/renderer/AxisQuad.h"
 
@@ -76,6 +77,67 @@ TEST(SurfaceBackend, TexturesKeepTheirSizeAndRefuseNothing) {
   backend->destroyTexture(t->handle());  // twice is harmless
   ReleasePool::get().drain();            // no backend in the director: nothing more to free
   EXPECT_EQ(makeSurfaceBackend({0, 10}), nullptr);
+}
+
+// Tiles of a fractional size (a 120-texel tile drawn 102.4 px wide, in
+// small) side by side, plain, mirrored and turned: every edge they share is
+// rounded alike, so no pixel between them is left uncovered or shows a
+// neighbouring texel.
+TEST(SurfaceBackend, FractionalTilesShareTheirEdgesWhateverTheirTurn) {
+  auto backend = makeSurfaceBackend({64, 28});
+  ASSERT_NE(backend, nullptr);
+  const Color4 green{0, 200, 0, 255}, red{255, 0, 0, 255};
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(s, nullptr);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, red.r, red.g, red.b, red.a));
+  const SDL_Rect inner{1, 1, 6, 6};  // the tile; red around it in the sheet
+  SDL_FillRect(s, &inner, SDL_MapRGBA(s->format, green.r, green.g, green.b, green.a));
+  Texture* texture = backend->createTexture(s, "tiles");
+  SDL_FreeSurface(s);
+  ASSERT_NE(texture, nullptr);
+
+  struct Kind {
+    int turns;
+    bool mirrored;
+  } const kinds[] = {{0, false}, {0, true}, {1, false}, {2, false}, {3, false}, {1, true}};
+  const float edge = 10.4f;
+  std::vector<SpriteQuad> tiles;
+  for (int row = 0; row < 2; ++row) {
+    for (int i = 0; i < 6; ++i) {
+      SpriteQuad q;
+      const float x0 = edge * float(i), y0 = 2.6f + edge * float(row);
+      const Color4 white{255, 255, 255, 255};
+      q.corners[0] = {{x0, y0}, white, {}};
+      q.corners[1] = {{x0 + edge, y0}, white, {}};
+      q.corners[2] = {{x0, y0 + edge}, white, {}};
+      q.corners[3] = {{x0 + edge, y0 + edge}, white, {}};
+      q.upright = true;
+      q.sourceX = inner.x, q.sourceY = inner.y, q.sourceWidth = inner.w, q.sourceHeight = inner.h;
+      const Kind& k = kinds[(i + row) % 6];
+      q.quarterTurns = k.turns;
+      q.mirrored = k.mirrored;
+      tiles.push_back(q);
+    }
+  }
+  backend->beginFrame({0, 0, 0, 255});
+  ASSERT_TRUE(backend->drawSprites(texture, tiles.data(), int(tiles.size())));
+  backend->endFrame();
+
+  TempDir dir;
+  ASSERT_TRUE(backend->saveScreenshot(dir.file("tiles.png")));
+  Picture img;
+  ASSERT_TRUE(readPicture(dir.file("tiles.png"), img));
+  int wrong = 0;
+  for (int y = 3; y < 23; ++y) {  // 2.6 and 23.4 rounded
+    for (int x = 0; x < 62; ++x) {
+      if (img.atWindow(x, y) != green && wrong++ < 5) ADD_FAILURE() << "seam pixel at " << x << "," << y;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(img.atWindow(63, 10), (Color4{0, 0, 0, 255})) << "the row ends at 62.4";
+  EXPECT_EQ(img.atWindow(10, 2), (Color4{0, 0, 0, 255})) << "the tiles start at 2.6";
+  backend->destroyTexture(texture->handle());
+  ReleasePool::get().drain();
 }
 
 TEST(NullBackend, KnowsSizesButKeepsNoPixels) {

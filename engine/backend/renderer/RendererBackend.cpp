@@ -7,6 +7,7 @@
 
 #include "engine/backend/renderer/AxisQuad.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/PixelRound.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -110,10 +111,10 @@ bool RendererBackend::copyPlain(SDL_Texture* handle, const SpriteQuad& sprite) {
     return false;
   const float h = size_.height;
   const float blY = h - bl.pos.y, trY = h - tr.pos.y;
-  const int x0 = static_cast<int>(std::lround(std::min(bl.pos.x, tr.pos.x)));
-  const int x1 = static_cast<int>(std::lround(std::max(bl.pos.x, tr.pos.x)));
-  const int y0 = static_cast<int>(std::lround(std::min(blY, trY)));
-  const int y1 = static_cast<int>(std::lround(std::max(blY, trY)));
+  const int x0 = roundPixel(std::min(bl.pos.x, tr.pos.x));
+  const int x1 = roundPixel(std::max(bl.pos.x, tr.pos.x));
+  const int y0 = roundPixel(std::min(blY, trY));
+  const int y1 = roundPixel(std::max(blY, trY));
   const SDL_Rect source{sprite.sourceX, sprite.sourceY, sprite.sourceWidth, sprite.sourceHeight};
   const SDL_Rect target{x0, y0, x1 - x0, y1 - y0};
   if (target.w > 0 && target.h > 0) SDL_RenderCopy(renderer_, handle, &source, &target);
@@ -168,7 +169,25 @@ void RendererBackend::drawSoftware(SDL_Texture* handle, int textureWidth, int te
                        indexCount - runStart);
 }
 
+namespace {
+
+// The pixels a quad covers on screen, every edge rounded by the same rule
+// whatever the quad's turn, so that neighbours share their boundary: a
+// mirrored tile beside a plain one leaves no seam between them.
+SDL_Rect screenPixels(const AxisQuad& quad) {
+  const SDL_FRect& t = quad.target;
+  const bool across = quad.quarterTurns % 2 == 1;
+  const float w = across ? t.h : t.w, h = across ? t.w : t.h;
+  const float x = t.x + (t.w - w) * 0.5f, y = t.y + (t.h - h) * 0.5f;
+  const int x0 = roundPixel(x), y0 = roundPixel(y);
+  return {x0, y0, roundPixel(x + w) - x0, roundPixel(y + h) - y0};
+}
+
+}  // namespace
+
 void RendererBackend::copyQuad(SDL_Texture* handle, const AxisQuad& quad) {
+  const SDL_Rect pixels = screenPixels(quad);
+  if (pixels.w <= 0 || pixels.h <= 0) return;
   // Most quads are plain white and opaque: the texture's modulation is only
   // touched (and put back) for the others.
   const bool tinted = quad.color.r != 255 || quad.color.g != 255 || quad.color.b != 255 || quad.color.a != 255;
@@ -177,20 +196,39 @@ void RendererBackend::copyQuad(SDL_Texture* handle, const AxisQuad& quad) {
     SDL_SetTextureAlphaMod(handle, quad.color.a);
   }
   if (quad.straight()) {
-    // Rounded edges: quads that share an edge share the pixel boundary.
-    const SDL_FRect& t = quad.target;
-    const int x0 = static_cast<int>(std::lround(t.x)), y0 = static_cast<int>(std::lround(t.y));
-    const SDL_Rect target{x0, y0, static_cast<int>(std::lround(t.x + t.w)) - x0,
-                          static_cast<int>(std::lround(t.y + t.h)) - y0};
-    if (target.w > 0 && target.h > 0) SDL_RenderCopy(renderer_, handle, &quad.source, &target);
+    SDL_RenderCopy(renderer_, handle, &quad.source, &pixels);
   } else {
-    SDL_RenderCopyExF(renderer_, handle, &quad.source, &quad.target, quad.angle(), nullptr,
-                      quad.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    copyTurned(handle, quad, pixels);
   }
   if (tinted) {
     SDL_SetTextureColorMod(handle, 255, 255, 255);
     SDL_SetTextureAlphaMod(handle, 255);
   }
+}
+
+// The unturned rectangle centred on the pixels. A quarter turn of a
+// rectangle whose sides differ by an odd count would centre it between two
+// pixels, where SDL's turned copy lands a pixel off: it is then drawn one
+// pixel longer and clipped to the pixels.
+void RendererBackend::copyTurned(SDL_Texture* handle, const AxisQuad& quad, const SDL_Rect& pixels) {
+  const SDL_RendererFlip flip = quad.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+  const bool across = quad.quarterTurns % 2 == 1;
+  const bool between = across && (pixels.w - pixels.h) % 2 != 0;
+  const int screenW = pixels.w + (between ? 1 : 0);
+  const int w = across ? pixels.h : screenW, h = across ? screenW : pixels.h;
+  const SDL_Rect target{pixels.x + (screenW - w) / 2, pixels.y + (pixels.h - h) / 2, w, h};
+  if (!between) {
+    SDL_RenderCopyEx(renderer_, handle, &quad.source, &target, quad.angle(), nullptr, flip);
+    return;
+  }
+  SDL_Rect old{};
+  const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+  if (clipped) SDL_RenderGetClipRect(renderer_, &old);
+  SDL_Rect clip = pixels;
+  if (clipped && !SDL_IntersectRect(&old, &pixels, &clip)) return;
+  SDL_RenderSetClipRect(renderer_, &clip);
+  SDL_RenderCopyEx(renderer_, handle, &quad.source, &target, quad.angle(), nullptr, flip);
+  SDL_RenderSetClipRect(renderer_, clipped ? &old : nullptr);
 }
 
 SDL_Rect RendererBackend::toSdlRect(const Rect& r, float windowHeight) {

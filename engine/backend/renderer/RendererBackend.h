@@ -46,6 +46,7 @@ class RendererBackend : public Backend {
   void drawSoftware(SDL_Texture* handle, int textureWidth, int textureHeight, const int* indices,
                     int indexCount);
   void copyQuad(SDL_Texture* handle, const AxisQuad& quad);
+  void copyTurned(SDL_Texture* handle, const AxisQuad& quad, const SDL_Rect& pixels);
   void toScratch(const Vertex* vertices, int count, size_t at);
   AxisQuad uprightQuad(const SpriteQuad& sprite) const;
   bool copyPlain(SDL_Texture* handle, const SpriteQuad& sprite);

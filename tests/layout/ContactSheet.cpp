@@ -12,29 +12,55 @@ using testsupport::Picture;
 
 bool ContactSheet::add(const std::string& shot) {
   Picture full;
-  if (!testsupport::readPicture(shot, full) || full.width <= 0 || full.height <= 0) return false;
-  // Box filter down to the cell, keeping the window's shape.
+  return testsupport::readPicture(shot, full) && add(full);
+}
+
+bool ContactSheet::add(const Picture& full) {
+  if (full.width <= 0 || full.height <= 0) return false;
+  cells_.push_back(shrink(full));
+  return true;
+}
+
+// Box filter down to the cell, keeping the window's shape. Every sheet of
+// every size and language goes through here, so it walks the rows with
+// plain pointers: in a debug build that is most of the picture's cost.
+Picture ContactSheet::shrink(const Picture& full) const {
   Picture cell;
   cell.width = w_;
   cell.height = h_;
   cell.rgba.assign(static_cast<size_t>(4 * w_ * h_), 40);
   const double scale = std::min(static_cast<double>(w_) / full.width, static_cast<double>(h_) / full.height);
   const int cw = static_cast<int>(full.width * scale), ch = static_cast<int>(full.height * scale);
+  std::vector<int> xFrom(static_cast<size_t>(cw)), xTo(static_cast<size_t>(cw));
+  for (int x = 0; x < cw; ++x) {
+    const int x0 = static_cast<int>(x / scale), x1 = std::max(x0 + 1, static_cast<int>((x + 1) / scale));
+    xFrom[static_cast<size_t>(x)] = x0;
+    xTo[static_cast<size_t>(x)] = std::min(x1, full.width);
+  }
+  std::vector<unsigned> sums(static_cast<size_t>(4 * cw));
   for (int y = 0; y < ch; ++y) {
     const int y0 = static_cast<int>(y / scale), y1 = std::max(y0 + 1, static_cast<int>((y + 1) / scale));
-    for (int x = 0; x < cw; ++x) {
-      const int x0 = static_cast<int>(x / scale), x1 = std::max(x0 + 1, static_cast<int>((x + 1) / scale));
-      int sum[4] = {0, 0, 0, 0}, n = 0;
-      for (int sy = y0; sy < y1 && sy < full.height; ++sy)
-        for (int sx = x0; sx < x1 && sx < full.width; ++sx, ++n)
-          for (int c = 0; c < 4; ++c) sum[c] += full.rgba[static_cast<size_t>(4 * (sy * full.width + sx) + c)];
-      uint8_t* out = &cell.rgba[static_cast<size_t>(4 * (y * w_ + x))];
-      for (int c = 0; c < 4; ++c) out[c] = static_cast<uint8_t>(n ? sum[c] / n : 0);
+    const int rows = std::max(0, std::min(y1, full.height) - y0);
+    std::fill(sums.begin(), sums.end(), 0u);
+    for (int sy = y0; sy < y0 + rows; ++sy) {
+      const uint8_t* row = full.rgba.data() + static_cast<size_t>(4 * sy * full.width);
+      unsigned* sum = sums.data();
+      for (int x = 0; x < cw; ++x, sum += 4)
+        for (const uint8_t* p = row + 4 * xFrom[static_cast<size_t>(x)]; p < row + 4 * xTo[static_cast<size_t>(x)]; p += 4) {
+          sum[0] += p[0];
+          sum[1] += p[1];
+          sum[2] += p[2];
+          sum[3] += p[3];
+        }
+    }
+    uint8_t* out = cell.rgba.data() + static_cast<size_t>(4 * y * w_);
+    for (int x = 0; x < cw; ++x, out += 4) {
+      const unsigned n = static_cast<unsigned>(rows * std::max(0, xTo[static_cast<size_t>(x)] - xFrom[static_cast<size_t>(x)]));
+      for (int c = 0; c < 3; ++c) out[c] = static_cast<uint8_t>(n ? sums[static_cast<size_t>(4 * x + c)] / n : 0);
       out[3] = 255;
     }
   }
-  cells_.push_back(std::move(cell));
-  return true;
+  return cell;
 }
 
 Picture ContactSheet::page() const {

@@ -15,12 +15,16 @@ class ContactSheet {
   // Adds the picture in `shot` (any size) as the next cell; false when it
   // cannot be read.
   bool add(const std::string& shot);
+  // The same for a picture already read; false when it is empty.
+  bool add(const testsupport::Picture& full);
   size_t count() const { return cells_.size(); }
   // Writes every cell on one page; false when it cannot be written.
   bool save(const std::string& path) const;
   testsupport::Picture page() const;
 
  private:
+  testsupport::Picture shrink(const testsupport::Picture& full) const;
+
   int w_, h_, cols_;
   std::vector<testsupport::Picture> cells_;
 };

@@ -1,11 +1,14 @@
 // Every screen and dialog in every language at every window size, checked
 // from the node tree and shrunk into a contact sheet per size and language
-// (written to layout-sheets/ in the test's working folder).
+// (written to layout-sheets/ in the test's working folder). One test per
+// size and language, so that ctest runs them side by side; frames are drawn
+// only for the pictures the sheets keep.
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,7 @@
 #include "gamescreen/TutorialManager.h"
 #include "layout/ContactSheet.h"
 #include "layout/LayoutCheck.h"
+#include "layout/PictureOnDemand.h"
 #include "online/GiftCodePack.h"
 #include "online/HighScoreDialog.h"
 #include "online/HighScoreOptionDialog.h"
@@ -58,11 +62,26 @@ std::string sheetDir() {
 
 }  // namespace
 
-class LayoutSweep : public ScreensTest, public ::testing::WithParamInterface<engine::Size> {
+struct SweepParam {
+  engine::Size window;
+  const char* language;
+};
+
+class LayoutSweep : public ScreensTest, public ::testing::WithParamInterface<SweepParam> {
  public:
-  LayoutSweep() : ScreensTest(EngineBackend::Surface, GetParam()) {}
+  LayoutSweep() : ScreensTest(EngineBackend::Surface, GetParam().window) {}
 
  protected:
+  std::unique_ptr<engine::Backend> makeBackend(engine::Size size) override {
+    auto pixels = ScreensTest::makeBackend(size);
+    if (!pixels) return nullptr;
+    auto wrapped = std::make_unique<layoutcheck::PictureOnDemand>(std::move(pixels));
+    pictures_ = wrapped.get();
+    return wrapped;
+  }
+  // Draws the frame as the last step left it and saves it.
+  bool savePicture(const std::string& path) { return pictures_ && pictures_->savePicture(path); }
+
   void SetUp() override {
     ScreensTest::SetUp();
     if (HasFatalFailure()) return;
@@ -73,7 +92,7 @@ class LayoutSweep : public ScreensTest, public ::testing::WithParamInterface<eng
   }
 
   // Frames of 1/20 s: the pictures come out the same as at 60 frames a
-  // second, and drawing 1920x1080 in software is what this test spends.
+  // second, and the frames between pictures cost only the node tree.
   static constexpr float kCoarse = 0.05f;
   void settle(float seconds) { stepFrames(static_cast<int>(seconds / kCoarse + 0.5f), kCoarse); }
 
@@ -286,6 +305,7 @@ class LayoutSweep : public ScreensTest, public ::testing::WithParamInterface<eng
     size_t index = 0;
     const engine::Size w = window();
     const std::string shot = testsupport::tempFilePath("kestrune_layout_" + sizeName() + "_" + std::to_string(::getpid()) + ".png");
+    testsupport::Picture picture;  // read once for both sheets, its room kept for the next
     auto snap = [&](const std::string& name, engine::Node* root) {
       if (!root) {
         report += language + " / " + name + ": could not be opened\n";
@@ -293,15 +313,15 @@ class LayoutSweep : public ScreensTest, public ::testing::WithParamInterface<eng
         const auto faults = layoutcheck::check(layoutcheck::scan(root, w), w, rules());
         if (!faults.empty()) report += language + " / " + name + ":\n" + layoutcheck::describe(faults);
       }
-      if (director().backend()->saveScreenshot(shot)) {
-        sheet.add(shot);
-        if (reference && index < kept) reference->add(shot);
+      if (savePicture(shot) && testsupport::readPicture(shot, picture)) {
+        sheet.add(picture);
+        if (reference && index < kept) reference->add(picture);
       }
       // KESTRUNE_LAYOUT_SHOTS=DIR keeps every full-size picture too, for a closer look.
       if (const char* keep = std::getenv("KESTRUNE_LAYOUT_SHOTS"); keep && *keep) {
         std::string file = name;
         for (char& ch : file) ch = ch == ' ' ? '_' : ch;
-        director().backend()->saveScreenshot(std::string(keep) + "/" + sizeName() + "_" + language + "_" + file + ".png");
+        savePicture(std::string(keep) + "/" + sizeName() + "_" + language + "_" + file + ".png");
       }
     };
     for (const Case& c : cases) {
@@ -323,6 +343,9 @@ class LayoutSweep : public ScreensTest, public ::testing::WithParamInterface<eng
   std::string sizeName() const {
     return std::to_string(static_cast<int>(window().width)) + "x" + std::to_string(static_cast<int>(window().height));
   }
+
+ private:
+  layoutcheck::PictureOnDemand* pictures_ = nullptr;  // owned by the director
 };
 
 TEST_P(LayoutSweep, EveryScreenFitsInEveryLanguage) {
@@ -331,31 +354,35 @@ TEST_P(LayoutSweep, EveryScreenFitsInEveryLanguage) {
   const size_t menus = cases.size();
   for (Case& c : gameCases()) cases.push_back(std::move(c));
   std::string report;
-  // KESTRUNE_LAYOUT_LANGS="en,fi" narrows a run while mending.
-  const char* only = std::getenv("KESTRUNE_LAYOUT_LANGS");
-  for (const LanguageChoice& lang : kLanguageChoices) {
-    if (only && *only && std::string(only).find(lang.code) == std::string::npos) continue;
-    layoutcheck::ContactSheet sheet(240, 144, 10);
-    // One small sheet per size, of the menus and dialogs in English, is kept
-    // as a reference picture, so that an unintended change shows.
-    const bool english = std::string(lang.code) == "en";
-    layoutcheck::ContactSheet reference(120, 72, 6);
-    sweep(lang.code, cases, sheet, report, english ? &reference : nullptr, menus);
-    sheet.save(sheetDir() + "/" + sizeName() + "_" + lang.code + ".png");
-    if (english) {
-      const std::string shot = testsupport::tempFilePath("kestrune_layout_sheet_" + sizeName() + ".png");
-      ASSERT_TRUE(reference.save(shot));
-      testsupport::expectMatchesReference(shot, fixturesDir() + "/layout/sheet_" + sizeName() + ".png",
-                                          "every menu screen and dialog in English, readable and unclipped");
-    }
+  const std::string language = GetParam().language;
+  layoutcheck::ContactSheet sheet(240, 144, 10);
+  // One small sheet per size, of the menus and dialogs in English, is kept
+  // as a reference picture, so that an unintended change shows.
+  const bool english = language == "en";
+  layoutcheck::ContactSheet reference(120, 72, 6);
+  sweep(language, cases, sheet, report, english ? &reference : nullptr, menus);
+  sheet.save(sheetDir() + "/" + sizeName() + "_" + language + ".png");
+  if (english) {
+    const std::string shot = testsupport::tempFilePath("kestrune_layout_sheet_" + sizeName() + ".png");
+    ASSERT_TRUE(reference.save(shot));
+    testsupport::expectMatchesReference(shot, fixturesDir() + "/layout/sheet_" + sizeName() + ".png",
+                                        "every menu screen and dialog in English, readable and unclipped");
   }
   EXPECT_TRUE(report.empty()) << report;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, LayoutSweep,
-                         ::testing::Values(engine::Size{800, 480}, engine::Size{1024, 768},
-                                           engine::Size{1280, 720}, engine::Size{1920, 1080}),
-                         [](const ::testing::TestParamInfo<engine::Size>& info) {
-                           return std::to_string(static_cast<int>(info.param.width)) + "x" +
-                                  std::to_string(static_cast<int>(info.param.height));
+std::vector<SweepParam> everySizeAndLanguage() {
+  const engine::Size sizes[] = {{800, 480}, {1024, 768}, {1280, 720}, {1920, 1080}};
+  std::vector<SweepParam> params;
+  for (engine::Size size : sizes)
+    for (const LanguageChoice& lang : kLanguageChoices) params.push_back({size, lang.code});
+  return params;
+}
+
+// Named 800x480_en and so on: tests/CMakeLists.txt makes a ctest entry of each.
+INSTANTIATE_TEST_SUITE_P(Sizes, LayoutSweep, ::testing::ValuesIn(everySizeAndLanguage()),
+                         [](const ::testing::TestParamInfo<SweepParam>& info) {
+                           return std::to_string(static_cast<int>(info.param.window.width)) + "x" +
+                                  std::to_string(static_cast<int>(info.param.window.height)) + "_" +
+                                  info.param.language;
                          });

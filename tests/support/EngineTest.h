@@ -9,6 +9,7 @@
 //   };
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -59,21 +60,26 @@ class EngineTest : public ::testing::Test {
 
   EngineBackend backendKind() const { return backendKind_; }
 
- private:
-  void installBackend() {
+  // The backend of this test's kind at `size` (null for None or on failure);
+  // a test may wrap it, e.g. to draw only the frames it keeps.
+  virtual std::unique_ptr<engine::Backend> makeBackend(engine::Size size) {
     switch (backendKind_) {
       case EngineBackend::None:
-        break;
+        return nullptr;
       case EngineBackend::Null:
-        director().setBackend(engine::makeNullBackend(kWindowSize));
-        break;
-      case EngineBackend::Surface: {
-        auto backend = engine::makeSurfaceBackend(kWindowSize);
-        ASSERT_TRUE(backend) << "surface backend unavailable";
-        director().setBackend(std::move(backend));
-        break;
-      }
+        return engine::makeNullBackend(size);
+      case EngineBackend::Surface:
+        return engine::makeSurfaceBackend(size);
     }
+    return nullptr;
+  }
+
+ private:
+  void installBackend() {
+    if (backendKind_ == EngineBackend::None) return;
+    auto backend = makeBackend(kWindowSize);
+    ASSERT_TRUE(backend) << "backend unavailable";
+    director().setBackend(std::move(backend));
   }
 
   static void resetEngine() {

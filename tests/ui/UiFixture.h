@@ -24,8 +24,7 @@ class UiTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     if (window_ != kWindowSize) {
-      auto backend = backendKind() == EngineBackend::Surface ? engine::makeSurfaceBackend(window_)
-                                                               : engine::makeNullBackend(window_);
+      auto backend = makeBackend(window_);
       ASSERT_TRUE(backend);
       director().setBackend(std::move(backend));
     }

@@ -18,7 +18,7 @@
 #include "game/GameProfile.h"
 #include "game/GameRules.h"
 #include "game/HunterSprite.h"
-#include "gamescreen/GameLayer.h"
+#include "game/PlayListener.h"
 #include "xml/XmlNode.h"
 #include "xml/XmlParser.h"
 
@@ -65,11 +65,11 @@ bool stillListed(engine::RefArray* list, const std::vector<engine::RefPtr<T>>& t
 
 // --- creation and loading ------------------------------------------------------
 
-GameControl* GameControl::create(GameLayer* screen) {
+GameControl* GameControl::create(PlayListener* screen) {
   return engine::makeNode<GameControl>(screen);
 }
 
-bool GameControl::init(GameLayer* screen) {
+bool GameControl::init(PlayListener* screen) {
   screen_ = screen;
   return init();
 }

@@ -16,7 +16,7 @@
 #include "game/MatrixElement.h"
 
 class GameBg;
-class GameLayer;
+class PlayListener;
 class GameProfile;
 class GameSprite;
 class HunterSprite;
@@ -42,7 +42,8 @@ class GameControl : public quorvane::GameBase {
   // The animation cache shared by every screen and by the actors.
   static quorvane::SpriteManager SpriteMng;
 
-  static GameControl* create(GameLayer* screen);  // autoreleased, or null
+  // The listener is not retained: the screen owns the controller.
+  static GameControl* create(PlayListener* screen);  // autoreleased, or null
   ~GameControl() override;
   using quorvane::GameBase::init;
   bool init() override;
@@ -62,7 +63,6 @@ class GameControl : public quorvane::GameBase {
   bool noTarget() const { return noTarget_; }
   GameSprite* fox() const { return fox_; }
   GameBg* map() const { return map_; }
-  GameLayer* screen() const { return screen_; }
   engine::RefArray* sprites() const { return sprites_.get(); }
   engine::RefArray* bullets() const { return bullets_.get(); }
   engine::RefArray* navs() const { return navs_.get(); }
@@ -156,7 +156,7 @@ class GameControl : public quorvane::GameBase {
 
  private:
   // The screen first, then init(): the one the factory calls.
-  bool init(GameLayer* screen);
+  bool init(PlayListener* screen);
   bool buildActors(quorvane::XmlNode* spriteNode);
   GameSprite* createActor(quorvane::XmlNode* node);
   void startTimers();
@@ -188,7 +188,7 @@ class GameControl : public quorvane::GameBase {
   engine::RefPtr<engine::RefArray> bullets_;
   engine::RefPtr<engine::RefArray> navs_;
   GameBg* map_ = nullptr;                  // a child
-  GameLayer* screen_ = nullptr;            // not retained
+  PlayListener* screen_ = nullptr;         // not retained
   bool invalidShown_ = false;
   bool levelEnded_ = false;
   float marginTop_ = 0;

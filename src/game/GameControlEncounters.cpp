@@ -11,8 +11,8 @@
 #include "game/GameRules.h"
 #include "game/HoleBg.h"
 #include "game/HunterSprite.h"
+#include "game/PlayListener.h"
 #include "game/TrapBg.h"
-#include "gamescreen/GameLayer.h"
 
 using quorvane::AppCore;
 using quorvane::MatrixElement;

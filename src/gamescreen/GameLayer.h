@@ -2,10 +2,11 @@
 // The layer a level is played on: the play controller, the top bar with the
 // level, coins, quotas and clocks, the pause and item buttons, the tutorial
 // steps and the in-game dialogs. The controller talks to the game screen
-// only through the five calls marked below.
+// only through its PlayListener (the five calls marked below).
 #include <vector>
 
 #include "engine/input/Touch.h"
+#include "game/PlayListener.h"
 #include "ui/LayerEx.h"
 
 class Button;
@@ -20,7 +21,7 @@ class ColorLayer;
 class Sprite;
 }  // namespace engine
 
-class GameLayer : public LayerEx {
+class GameLayer : public LayerEx, public PlayListener {
  public:
   // Buttons of the screen.
   static constexpr int kPauseTag = 104;
@@ -65,11 +66,11 @@ class GameLayer : public LayerEx {
   // --- called by the controller ------------------------------------------
   // Only the first end of a level counts (won, lost or the game-invalid
   // message): later calls for the same controller are ignored.
-  virtual void levelCompleted(int level, long coins);
-  virtual void levelUncompleted(int level, long coins);
-  virtual void refreshInfo();
-  virtual void gameControlUpdatePosition();
-  virtual void showMsgGameInvalidDialog();
+  void levelCompleted(int level, long coins) override;
+  void levelUncompleted(int level, long coins) override;
+  void refreshInfo() override;
+  void gameControlUpdatePosition() override;
+  void showMsgGameInvalidDialog() override;
 
   // --- dialogs: each handler gets (the dialog, the pressed button) -------
   void showPauseGameDialog();
@@ -165,8 +166,6 @@ class GameLayer : public LayerEx {
   // began go into the level's own count too, so the level's end keeps them.
   // Returns the coins taken over now.
   long takeGrantedCoins();
-  void replaceWithLevelList();
-  void replaceWithHomeLevels();
   void sendEvent(const char* event, float value);
 
   GameControl* controller_ = nullptr;  // a child

@@ -6,21 +6,18 @@
 #include "core/DeploymentSettings.h"
 #include "core/ScreenSolution.h"
 #include "device/UtilityOs.h"
-#include "engine/core/Director.h"
 #include "game/GameControl.h"
 #include "gamescreen/GameEndDialog.h"
 #include "gamescreen/GameLayer.h"
 #include "gamescreen/LevelCompleteDialog.h"
 #include "gamescreen/LevelUncompleteDialog.h"
 #include "gamescreen/PauseGameDialog.h"
+#include "navigation/Navigation.h"
 #include "online/GameAnalyticsCom.h"
 #include "online/HighScoreOptionDialog.h"
 #include "online/PostHighScoreDialog.h"
 #include "screens/GetCoinsOptionDialog.h"
 #include "screens/HelpDialog.h"
-#include "screens/HomeScene.h"
-#include "screens/LevelLayer.h"
-#include "screens/LevelScene.h"
 #include "ui/Button.h"
 #include "ui/LabelBmEx.h"
 #include "ui/Layout.h"
@@ -47,17 +44,6 @@ bool noDialogOpen() {
 void GameLayer::sendEvent(const char* event, float value) {
   const std::string area = Utility::formatString("Level%d", level_);
   AppCore::GA.submitEventDesign(event, value, area.c_str());
-}
-
-// The level list on its own scene.
-void GameLayer::replaceWithLevelList() {
-  if (engine::Scene* next = LevelScene::create()) engine::Director::get().replaceScene(next);
-}
-
-// The home scene showing the level list above its landscape.
-void GameLayer::replaceWithHomeLevels() {
-  LevelLayer* levels = LevelLayer::create(engine::Director::get().windowSize());
-  if (engine::Scene* next = HomeScene::create(levels)) engine::Director::get().replaceScene(next);
 }
 
 // --- the end of a level --------------------------------------------------------------
@@ -94,7 +80,7 @@ void GameLayer::levelCompleted_dialogResult(engine::Node*, void* button) {
       resetGame();
       break;
     case LevelCompleteDialog::kLevelsTag:
-      replaceWithLevelList();
+      navigation::levelList();
       break;
     case LevelCompleteDialog::kPostTag:
       if (!AppCore::Setting.nameHighScore().empty()) {
@@ -126,7 +112,7 @@ void GameLayer::levelUncompleted_dialogResult(engine::Node*, void* button) {
   SceneEx::closeDlg();
   switch (tagOf(button)) {
     case LevelUncompleteDialog::kLevelsTag:
-      replaceWithLevelList();
+      navigation::levelList();
       break;
     case LevelUncompleteDialog::kReplayTag:
       resetGame();
@@ -157,7 +143,7 @@ void GameLayer::showMsgGameInvalidDialog_dialogResult(engine::Node*, void* butto
       resetGame();
       break;
     case kInvalidLevelsTag:
-      replaceWithHomeLevels();
+      navigation::homeLevels();
       break;
     default:
       break;
@@ -189,7 +175,7 @@ void GameLayer::showPauseGameDialog_dialogResult(engine::Node*, void* button) {
   switch (tagOf(button)) {
     case PauseGameDialog::kLevelsTag:
       sendEvent("LevelStop", kNoValue);
-      replaceWithLevelList();
+      navigation::levelList();
       break;
     case PauseGameDialog::kReplayTag:
       sendEvent("LevelReset", kNoValue);
@@ -295,7 +281,7 @@ void GameLayer::showGameEndDialog_dialogResult(engine::Node*, void* button) {
       os::UtilityOs::openUrl(quorvane::DeploymentSettings::shared().makerPage());
       break;
     case GameEndDialog::kLevelsTag:
-      replaceWithHomeLevels();
+      navigation::homeLevels();
       break;
     default:
       break;

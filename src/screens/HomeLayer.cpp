@@ -6,14 +6,13 @@
 #include "core/ScreenSolution.h"
 #include "device/UtilityOs.h"
 #include "engine/action/Action.h"
-#include "engine/core/Director.h"
 #include "engine/scene/Sprite.h"
+#include "navigation/Navigation.h"
 #include "online/GameAnalyticsCom.h"
 #include "online/HighScoreDialog.h"
 #include "screens/DailyAwardDialog.h"
 #include "screens/GetCoinsOptionDialog.h"
 #include "screens/HelpDialog.h"
-#include "screens/LevelScene.h"
 #include "screens/OptionLayer.h"
 #include "ui/Button.h"
 #include "ui/LabelBmEx.h"
@@ -137,7 +136,7 @@ void HomeLayer::menuCallback(engine::Node* sender) {
   if (!sender) return;
   switch (sender->tag()) {
     case kPlayTag:
-      if (LevelScene* level = LevelScene::create()) engine::Director::get().replaceScene(level);
+      navigation::levelList();
       break;
     case kHighScoreTag:
       showHighscoreDialog();

@@ -5,13 +5,11 @@
 
 #include "core/AppCore.h"
 #include "core/ScreenSolution.h"
-#include "engine/core/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Sprite.h"
-#include "gamescreen/GameScene.h"
+#include "navigation/Navigation.h"
 #include "online/GameAnalyticsCom.h"
 #include "screens/GetCoinsOptionDialog.h"
-#include "screens/HomeScene.h"
 #include "ui/Button.h"
 #include "ui/LabelBmEx.h"
 #include "ui/Layout.h"
@@ -211,10 +209,7 @@ void LevelLayer::menuCallback(engine::Node* sender) {
     case kLevelTag: {
       auto* button = dynamic_cast<Button*>(sender);
       if (!button || !unlocked(button->value(), completedLevels())) return;
-      GameScene* game = GameScene::create();
-      if (!game) return;
-      game->load(button->value());
-      engine::Director::get().replaceScene(game);
+      navigation::playLevel(button->value());
       break;
     }
     case kGetCoinsTag:
@@ -231,7 +226,7 @@ void LevelLayer::onKeyBackClicked() {
   if (!scene) return;
   DialogBase* open = scene->getCurrentDialog();
   if (!open) {
-    if (HomeScene* home = HomeScene::create()) engine::Director::get().replaceScene(home);
+    navigation::home();
     return;
   }
   if (open->tag() == kGetCoinsDialog) showGetCoinsDialog_dialogResult(open, nullptr);

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Checks which folders include which: the engine never includes game code,
-the core never names a screen, the rules never reach into the game screen
-beyond the controller's one back-pointer, and the level map and its
-validator share a schema instead of including each other.
+the core never names a screen, the rules know the game screen only as their
+PlayListener, the menu screens and the game screen reach each other only
+through navigation, and the level map and its validator share a schema
+instead of including each other.
 
 Standard library only. Exit status 1 when a forbidden include appears.
 """
@@ -14,6 +15,11 @@ import sys
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 
+# The menus' dialogs the game screen opens too (help, free coins): dialogs,
+# not places to go, so they are no way round navigation.
+SHARED_DIALOGS = (("src/gamescreen/*", "screens/HelpDialog.h"),
+                  ("src/gamescreen/*", "screens/GetCoinsOptionDialog.h"))
+
 # (files, forbidden include, files allowed to anyway, why). Paths are from the
 # repository root; includes are as written, folders relative to src/.
 RULES = [
@@ -21,10 +27,15 @@ RULES = [
     ("src/core/*", "screens/*", (), "core is handed its screens, it never names one"),
     ("src/core/*.h", "gamescreen/*", (), "core headers forward-declare the services they hold"),
     ("src/core/*.h", "online/*", (), "core headers forward-declare the services they hold"),
-    ("src/game/*", "gamescreen/*", (("src/game/GameControl*.cpp", "gamescreen/GameLayer.h"),),
-     "the rules know the game screen only through the controller's back-pointer"),
+    ("src/game/*", "gamescreen/*", (), "the rules know the game screen only as their PlayListener"),
+    ("src/game/*", "navigation/*", (), "the rules never move between screens"),
     ("src/game/*", "screens/*", (), "the rules never name a menu screen"),
     ("src/game/*", "online/*", (), "the rules never talk to the network"),
+    ("src/screens/*", "gamescreen/*", (), "the menu screens reach the game screen through navigation"),
+    ("src/gamescreen/*", "screens/*", SHARED_DIALOGS,
+     "the game screen reaches the menu screens through navigation"),
+    ("src/navigation/Navigation.*", "screens/*", (), "only the routes name a screen"),
+    ("src/navigation/Navigation.*", "gamescreen/*", (), "only the routes name a screen"),
     ("src/game/LevelValidator.*", "game/GameBg.h", (), "the validator reads the level schema, not the map"),
 ]
 
@@ -80,8 +91,19 @@ SELF_CHECK = [
     ("src/core/AppCore.cpp", "online/GameServer.h", False),
     ("src/core/AppCore.h", "online/GameAnalyticsCom.h", True),
     ("src/core/AppCore.h", "../gamescreen/TutorialManager.h", True),
-    ("src/game/GameControl.cpp", "gamescreen/GameLayer.h", False),
-    ("src/game/GameControlRules.cpp", "gamescreen/GameLayer.h", False),
+    ("src/game/GameControl.cpp", "gamescreen/GameLayer.h", True),
+    ("src/game/GameControlEncounters.cpp", "gamescreen/GameLayer.h", True),
+    ("src/game/GameControl.cpp", "game/PlayListener.h", False),
+    ("src/game/GameControl.cpp", "navigation/Navigation.h", True),
+    ("src/screens/LevelLayer.cpp", "gamescreen/GameScene.h", True),
+    ("src/screens/LevelLayer.cpp", "navigation/Navigation.h", False),
+    ("src/gamescreen/GameLayerDialogs.cpp", "screens/LevelScene.h", True),
+    ("src/gamescreen/GameLayerDialogs.cpp", "../screens/HomeScene.h", True),
+    ("src/gamescreen/PauseGameDialog.cpp", "screens/HelpDialog.h", False),
+    ("src/gamescreen/GameLayerDialogs.cpp", "screens/GetCoinsOptionDialog.h", False),
+    ("src/navigation/GameRoutes.cpp", "screens/HomeScene.h", False),
+    ("src/navigation/GameRoutes.cpp", "gamescreen/GameScene.h", False),
+    ("src/navigation/Navigation.h", "screens/HomeScene.h", True),
     ("src/game/GameControl.cpp", "gamescreen/TutorialManager.h", True),
     ("src/game/GameSprite.cpp", "gamescreen/GameLayer.h", True),
     ("src/game/LevelValidator.cpp", "game/GameBg.h", True),

@@ -4,6 +4,7 @@
 
 #include "engine/render/Canvas.h"
 #include "engine/render/PixelRound.h"
+#include "engine/render/ScreenAxis.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture.h"
 
@@ -11,14 +12,9 @@ namespace engine {
 
 namespace {
 
-// A direction on screen (y down) along one axis: -1, 0 or 1 each.
-struct Dir {
-  int x = 0;
-  int y = 0;
-  bool operator==(const Dir&) const = default;
-};
-
-int sign(float v) { return (v > 0) - (v < 0); }
+using screen_axis::Dir;
+using screen_axis::sign;
+using screen_axis::turnClockwise;
 
 // Where the edge from one window point to another (y up) points on screen;
 // {0,0} when it does not run along an axis.
@@ -26,11 +22,6 @@ Dir onScreen(Vec2 from, Vec2 to) {
   const float x = to.x - from.x, y = to.y - from.y;
   if ((x == 0) == (y == 0)) return {};
   return {sign(x), -sign(y)};
-}
-
-Dir turnClockwise(Dir d, int quarterTurns) {
-  for (int i = 0; i < quarterTurns; ++i) d = {-d.y, d.x};  // y down: right becomes down
-  return d;
 }
 
 // Fills in the rectangle of a sprite that lies upright on screen (its edges

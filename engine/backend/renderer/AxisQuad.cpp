@@ -3,22 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/ScreenAxis.h"
+
 namespace engine {
 
 namespace {
 
-struct Dir {
-  int x = 0;
-  int y = 0;
-  bool operator==(const Dir&) const = default;
-};
-
-int sign(float v) { return (v > 0) - (v < 0); }
-
-Dir turnClockwise(Dir d, int quarterTurns) {
-  for (int i = 0; i < quarterTurns; ++i) d = {-d.y, d.x};  // y down: right becomes down
-  return d;
-}
+using screen_axis::Dir;
+using screen_axis::sign;
+using screen_axis::turnClockwise;
 
 bool sameColor(const SDL_Color& a, const SDL_Color& b) {
   return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;

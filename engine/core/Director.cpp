@@ -208,20 +208,8 @@ void Director::drawFrame() {
 }
 
 void Director::shutdown() {
-  pending_.reset();
-  if (running_) {
-    RefPtr<Scene> old = std::move(running_);
-    old->exitTree();
-    old->cleanup();
-  }
-  touches_.cancelled();
-  input_.clear();
-  textTarget_ = nullptr;
+  dropScene();
   app_ = nullptr;
-  ReleasePool::get().drain();
-  TextureCache::get().clear();
-  SpriteFrameCache::get().clear();
-  ReleasePool::get().drain();
   canvas_.reset();
   backend_.reset();
   paused_ = false;

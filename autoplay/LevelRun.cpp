@@ -25,7 +25,7 @@
 #include "gamescreen/GameLayer.h"
 #include "gamescreen/GameScene.h"
 #include "engine/input/Menu.h"
-#include "screens/GetCoinsOptionDialog.h"
+#include "dialogs/GetCoinsOptionDialog.h"
 #include "gamescreen/TutorialLayer.h"
 #include "gamescreen/TutorialManager.h"
 #include "game/GameBg.h"

@@ -1,10 +1,10 @@
 #include "app/SaveNotices.h"
 
 #include "core/ScreenSolution.h"
+#include "dialogs/MsgDialog.h"
 #include "engine/services/FileSystem.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/MainThreadQueue.h"
-#include "ui/MsgDialog.h"
 #include "ui/SceneEx.h"
 
 using engine::StoreNotice;

@@ -3,17 +3,17 @@
 #include <utility>
 
 #include "core/AppCore.h"
+#include "core/SimulatedVideoNetwork.h"
+#include "core/VideoNetwork.h"
 #include "engine/base/Boxed.h"
 #include "engine/base/RefArray.h"
 #include "engine/services/MainThreadQueue.h"
 
-#if defined(__ANDROID__)
-#include "device/AndroidOs.h"
-#else
-#include "core/SimulatedVideoNetwork.h"
-#endif
-
 namespace {
+
+VideoNetwork* g_network = nullptr;  // null: the simulated one
+
+VideoNetwork& activeNetwork() { return g_network ? *g_network : SimulatedVideoNetwork::get(); }
 
 // Main thread: hands the reward to the core's listener of tag 2.
 void deliverReward(int amount, const std::string& type) {
@@ -31,21 +31,11 @@ void deliverReward(int amount, const std::string& type) {
 
 }  // namespace
 
-bool Ads::isAvailableMovie() {
-#if defined(__ANDROID__)
-  return os::AndroidOs::isAvailableMovie();
-#else
-  return SimulatedVideoNetwork::get().isAvailable();
-#endif
-}
+void Ads::useNetwork(VideoNetwork* network) { g_network = network; }
 
-bool Ads::playMovie() {
-#if defined(__ANDROID__)
-  return os::AndroidOs::playMovie();
-#else
-  return SimulatedVideoNetwork::get().play(&Ads::rewardedCoins);
-#endif
-}
+bool Ads::isAvailableMovie() { return activeNetwork().isAvailable(); }
+
+bool Ads::playMovie() { return activeNetwork().play(&Ads::rewardedCoins); }
 
 void Ads::rewardedCoins(int amount, std::string type) {
   engine::MainThreadQueue::get().post(

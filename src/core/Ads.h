@@ -1,15 +1,20 @@
 #pragma once
-// Rewarded videos. On Android the app's video network answers through the
-// Java activity; the desktop has no network, unless a deployment switches on
+// Rewarded videos. The network is handed in: on Android the device layer
+// hands its own (the app's network, through the Java activity) when the
+// library is loaded; the desktop has none, unless a deployment switches on
 // the simulated one for demonstrations (SimulatedVideoNetwork).
 #include <string>
+
+class VideoNetwork;
 
 class Ads {
  public:
   // The core's registry tag of the video-completed listener.
   static constexpr int kRewardListenerTag = 2;
 
-  // Main thread.
+  // Main thread. Null goes back to the simulated network; the network given
+  // must outlive its use.
+  static void useNetwork(VideoNetwork* network);
   static bool isAvailableMovie();
   static bool playMovie();
 

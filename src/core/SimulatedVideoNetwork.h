@@ -10,7 +10,9 @@
 #include <string>
 #include <thread>
 
-class SimulatedVideoNetwork {
+#include "core/VideoNetwork.h"
+
+class SimulatedVideoNetwork final : public VideoNetwork {
  public:
   static constexpr int kDefaultReward = 100;
   static constexpr int kMaxReward = 100000;
@@ -18,16 +20,15 @@ class SimulatedVideoNetwork {
   static constexpr double kMaxSeconds = 60.0;
   static constexpr const char* kRewardType = "coins";
 
-  // Called on the player's thread with the coins and kRewardType.
-  using Reporter = void (*)(int amount, std::string type);
-
   static SimulatedVideoNetwork& get();
-  ~SimulatedVideoNetwork();  // a video still playing is cut short, unrewarded
+  ~SimulatedVideoNetwork() override;  // a video still playing is cut short, unrewarded
 
   // Main thread.
   bool enabled() const;
-  bool isAvailable() const;  // on, and no video playing
-  bool play(Reporter report);  // false when not available or no reporter
+  bool isAvailable() const override;  // on, and no video playing
+  // The reporter is called on the player's thread with the coins and
+  // kRewardType. False when not available or no reporter.
+  bool play(Reporter report) override;
   bool playing() const;
   // Blocks until the current video has finished and reported.
   void waitUntilDone();

@@ -5,6 +5,7 @@
 
 #include "core/Ads.h"
 #include "core/DeploymentSettings.h"
+#include "core/VideoNetwork.h"
 #include "engine/text/Utf8.h"
 
 #if defined(__ANDROID__)
@@ -204,6 +205,23 @@ void AndroidOs::sendEmail(const char* to, const char* subject, const char* body,
 bool AndroidOs::isAvailableMovie() { return callBool("isAvailabelMovie"); }
 bool AndroidOs::playMovie() { return callBool("playMovie"); }
 
+namespace {
+
+// The reward comes back through the exported function, not the reporter:
+// the Java side may report on a thread of its own at any time.
+class JavaVideoNetwork final : public VideoNetwork {
+ public:
+  bool isAvailable() const override { return AndroidOs::isAvailableMovie(); }
+  bool play(Reporter) override { return AndroidOs::playMovie(); }
+};
+
+}  // namespace
+
+VideoNetwork& AndroidOs::videoNetwork() {
+  static JavaVideoNetwork network;
+  return network;
+}
+
 std::string AndroidOs::toUtf8(JNIEnv* env, jstring text) {
   if (!env || !text) return {};
   const jsize length = env->GetStringLength(text);
@@ -251,6 +269,7 @@ extern "C" JNIEXPORT void JNICALL Java_net_quorvane_ads_AdsManager_callRewardedC
 #if defined(__ANDROID__)
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
   os::AndroidOs::setJavaVM(vm);
+  Ads::useNetwork(&os::AndroidOs::videoNetwork());
   return JNI_VERSION_1_6;
 }
 #endif

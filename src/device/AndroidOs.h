@@ -8,6 +8,8 @@
 
 #include <string>
 
+class VideoNetwork;
+
 namespace os {
 
 class AndroidOs {
@@ -28,6 +30,9 @@ class AndroidOs {
   // The rewarded-video network.
   static bool isAvailableMovie();
   static bool playMovie();
+  // The same as the ads take it (handed to them from JNI_OnLoad). The Java
+  // side reports a watched video through the exported function below.
+  static VideoNetwork& videoNetwork();
 
   // Text conversions at the border (bad input becomes U+FFFD, never a throw).
   static std::string toUtf8(JNIEnv* env, jstring text);

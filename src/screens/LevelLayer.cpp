@@ -5,11 +5,11 @@
 
 #include "core/AppCore.h"
 #include "core/ScreenSolution.h"
+#include "dialogs/GetCoinsOptionDialog.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Sprite.h"
 #include "navigation/Navigation.h"
 #include "online/GameAnalyticsCom.h"
-#include "screens/GetCoinsOptionDialog.h"
 #include "ui/Button.h"
 #include "ui/LabelBmEx.h"
 #include "ui/Layout.h"

@@ -2,6 +2,7 @@
 
 #include "core/AppCore.h"
 #include "core/ScreenSolution.h"
+#include "dialogs/MsgDialog.h"
 #include "engine/scene/Sprite.h"
 #include "screens/HomeLayer.h"
 #include "screens/InfoLayer.h"
@@ -9,7 +10,6 @@
 #include "ui/Button.h"
 #include "ui/LabelBmEx.h"
 #include "ui/Layout.h"
-#include "ui/MsgDialog.h"
 #include "ui/SceneEx.h"
 #include "ui/SpriteUtil.h"
 

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "JavaVm.h"
+#include "core/Ads.h"
 #include "core/DeploymentSettings.h"
 
 using os::AndroidOs;
@@ -37,6 +38,7 @@ class AndroidOsTest : public ::testing::Test {
       env_->ExceptionClear();
     }
     os::AndroidOs::setJavaVM(nullptr);
+    Ads::useNetwork(nullptr);
   }
 
   JNIEnv* env_ = nullptr;
@@ -95,6 +97,21 @@ TEST_F(AndroidOsTest, MovieCallsReturnWhatJavaSays) {
   testjvm::setStaticBool(env_, kActivity, "movieReady", true);
   EXPECT_TRUE(AndroidOs::isAvailableMovie());
   EXPECT_TRUE(AndroidOs::playMovie());
+  EXPECT_EQ(testjvm::staticInt(env_, kActivity, "moviesStarted"), 1);
+}
+
+// The network the device layer hands the ads: the ads ask Java through it,
+// and handing none back gives the desktop's (switched off) stand-in.
+TEST_F(AndroidOsTest, TheAdsHandedTheJavaNetworkAskJava) {
+  testjvm::setStaticBool(env_, kActivity, "movieReady", true);
+  EXPECT_FALSE(Ads::isAvailableMovie());
+  Ads::useNetwork(&AndroidOs::videoNetwork());
+  EXPECT_TRUE(Ads::isAvailableMovie());
+  EXPECT_TRUE(Ads::playMovie());
+  EXPECT_EQ(testjvm::staticInt(env_, kActivity, "moviesStarted"), 1);
+  Ads::useNetwork(nullptr);
+  EXPECT_FALSE(Ads::isAvailableMovie());
+  EXPECT_FALSE(Ads::playMovie());
   EXPECT_EQ(testjvm::staticInt(env_, kActivity, "moviesStarted"), 1);
 }
 

@@ -2,15 +2,15 @@
 // their buttons lead, pausing by key and by the app going away.
 #include "GameScreenFixture.h"
 #include "core/DeploymentSettings.h"
-#include "device/DesktopOs.h"
 #include "core/LevelModel.h"
+#include "device/DesktopOs.h"
 #include "game/GameSprite.h"
 #include "gamescreen/GameEndDialog.h"
+#include "gamescreen/HighScoreOptionDialog.h"
 #include "gamescreen/LevelCompleteDialog.h"
 #include "gamescreen/LevelUncompleteDialog.h"
 #include "gamescreen/PauseGameDialog.h"
-#include "online/HighScoreOptionDialog.h"
-#include "online/PostHighScoreDialog.h"
+#include "gamescreen/PostHighScoreDialog.h"
 
 namespace gamescreentest {
 namespace {

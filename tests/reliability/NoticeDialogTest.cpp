@@ -8,12 +8,12 @@
 #include "app/SaveNotices.h"
 #include "core/AppCore.h"
 #include "core/ScreenSolution.h"
+#include "dialogs/MsgDialog.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/KeyValueStore.h"
 #include "support/EngineTest.h"
 #include "support/TempDir.h"
-#include "ui/MsgDialog.h"
 #include "ui/SceneEx.h"
 
 namespace {

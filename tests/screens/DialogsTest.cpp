@@ -3,18 +3,18 @@
 #include <set>
 
 #include "ScreensFixture.h"
+#include "dialogs/GetCoinsOptionDialog.h"
+#include "dialogs/GiftCodeDialog.h"
+#include "dialogs/HelpDialog.h"
+#include "dialogs/MsgDialog.h"
 #include "engine/base/Boxed.h"
 #include "engine/base/RefArray.h"
 #include "engine/text/TextField.h"
 #include "online/GiftCodePack.h"
 #include "screens/DailyAwardDialog.h"
-#include "screens/GetCoinsOptionDialog.h"
-#include "screens/GiftCodeDialog.h"
-#include "screens/HelpDialog.h"
 #include "screens/LevelLayer.h"
 #include "screens/LevelScene.h"
 #include "ui/LabelBmEx.h"
-#include "ui/MsgDialog.h"
 #include "ui/SpriteNum.h"
 #include "ui/ViewPage.h"
 

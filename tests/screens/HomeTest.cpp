@@ -6,10 +6,11 @@
 
 #include "ScreensFixture.h"
 #include "anim/AEAnime.h"
+#include "dialogs/GetCoinsOptionDialog.h"
+#include "dialogs/GiftCodeDialog.h"
+#include "dialogs/MsgDialog.h"
 #include "game/GameSprite.h"
 #include "screens/DailyAwardDialog.h"
-#include "screens/GetCoinsOptionDialog.h"
-#include "screens/GiftCodeDialog.h"
 #include "screens/HomeBgLayer.h"
 #include "screens/HomeLayer.h"
 #include "screens/HomeScene.h"
@@ -18,7 +19,6 @@
 #include "screens/LevelScene.h"
 #include "screens/OptionLayer.h"
 #include "ui/LabelBmEx.h"
-#include "ui/MsgDialog.h"
 #include "ui/SpriteNum.h"
 
 using quorvane::ScreenSolution;

@@ -1,8 +1,8 @@
 // The level list: the unlock rule, a tap versus a swipe, the page
 // backgrounds and the free-coins dialog.
 #include "ScreensFixture.h"
+#include "dialogs/GetCoinsOptionDialog.h"
 #include "gamescreen/GameScene.h"
-#include "screens/GetCoinsOptionDialog.h"
 #include "screens/HomeScene.h"
 #include "screens/LevelLayer.h"
 #include "screens/LevelScene.h"

@@ -6,19 +6,19 @@
 
 #include "GiftServer.h"
 #include "ScreensFixture.h"
+#include "dialogs/GetCoinsOptionDialog.h"
+#include "dialogs/GiftCodeDialog.h"
+#include "dialogs/MsgDialog.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/MainThreadQueue.h"
 #include "engine/text/TextField.h"
-#include "online/GameServer.h"
 #include "online/GameAnalyticsCom.h"
-#include "screens/GetCoinsOptionDialog.h"
-#include "screens/GiftCodeDialog.h"
+#include "online/GameServer.h"
 #include "screens/HomeLayer.h"
 #include "screens/HomeScene.h"
 #include "screens/LevelLayer.h"
 #include "screens/LevelScene.h"
 #include "ui/LabelBmEx.h"
-#include "ui/MsgDialog.h"
 #include "ui/SpriteNum.h"
 
 using quorvane::AppCore;

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "ScreensFixture.h"
+#include "dialogs/GetCoinsOptionDialog.h"
+#include "dialogs/GiftCodeDialog.h"
+#include "dialogs/HelpDialog.h"
 #include "screens/DailyAwardDialog.h"
-#include "screens/GetCoinsOptionDialog.h"
-#include "screens/GiftCodeDialog.h"
-#include "screens/HelpDialog.h"
 #include "screens/HomeLayer.h"
 #include "screens/HomeScene.h"
 #include "screens/InfoLayer.h"

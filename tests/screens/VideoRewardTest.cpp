@@ -2,7 +2,7 @@
 // row takes the second place, and its reward reaches the open dialog.
 #include "ScreensFixture.h"
 #include "core/SimulatedVideoNetwork.h"
-#include "screens/GetCoinsOptionDialog.h"
+#include "dialogs/GetCoinsOptionDialog.h"
 #include "screens/LevelLayer.h"
 #include "screens/LevelScene.h"
 #include "ui/SpriteNum.h"

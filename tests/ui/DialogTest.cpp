@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "UiFixture.h"
+#include "dialogs/MsgDialog.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Sprite.h"
 #include "ui/Button.h"
 #include "ui/DialogEx.h"
 #include "ui/LabelBmEx.h"
 #include "ui/LayerEx.h"
-#include "ui/MsgDialog.h"
 
 using engine::Sprite;
 

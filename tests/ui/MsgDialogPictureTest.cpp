@@ -4,6 +4,7 @@
 #include <string>
 
 #include "UiFixture.h"
+#include "dialogs/MsgDialog.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "support/PictureCheck.h"
@@ -11,7 +12,6 @@
 #include "ui/Button.h"
 #include "ui/LabelBmEx.h"
 #include "ui/LayerEx.h"
-#include "ui/MsgDialog.h"
 #include "ui/SpriteUtility.h"
 
 class MsgDialogPicture : public UiTest {

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Checks which folders include which: the engine never includes game code,
-the core never names a screen, the rules know the game screen only as their
-PlayListener, the menu screens and the game screen reach each other only
-through navigation, and the level map and its validator share a schema
-instead of including each other.
+the game never includes the automatic player, the core never names a screen,
+the rules know the game screen only as their PlayListener, the menu screens
+and the game screen reach each other only through navigation, the dialogs
+several screens open name none of them, the ads are handed their video
+network instead of including the device layer that reports to them, and the
+level map and its validator share a schema instead of including each other.
 
 Standard library only. Exit status 1 when a forbidden include appears.
 """
@@ -15,28 +17,33 @@ import sys
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 
-# The menus' dialogs the game screen opens too (help, free coins): dialogs,
-# not places to go, so they are no way round navigation.
-SHARED_DIALOGS = (("src/gamescreen/*", "screens/HelpDialog.h"),
-                  ("src/gamescreen/*", "screens/GetCoinsOptionDialog.h"))
-
-# (files, forbidden include, files allowed to anyway, why). Paths are from the
+# (files, forbidden include, why). Paths are from the
 # repository root; includes are as written, folders relative to src/.
 RULES = [
-    ("engine/*", "!engine/*", (), "the engine includes only the engine"),
-    ("src/core/*", "screens/*", (), "core is handed its screens, it never names one"),
-    ("src/core/*.h", "gamescreen/*", (), "core headers forward-declare the services they hold"),
-    ("src/core/*.h", "online/*", (), "core headers forward-declare the services they hold"),
-    ("src/game/*", "gamescreen/*", (), "the rules know the game screen only as their PlayListener"),
-    ("src/game/*", "navigation/*", (), "the rules never move between screens"),
-    ("src/game/*", "screens/*", (), "the rules never name a menu screen"),
-    ("src/game/*", "online/*", (), "the rules never talk to the network"),
-    ("src/screens/*", "gamescreen/*", (), "the menu screens reach the game screen through navigation"),
-    ("src/gamescreen/*", "screens/*", SHARED_DIALOGS,
-     "the game screen reaches the menu screens through navigation"),
-    ("src/navigation/Navigation.*", "screens/*", (), "only the routes name a screen"),
-    ("src/navigation/Navigation.*", "gamescreen/*", (), "only the routes name a screen"),
-    ("src/game/LevelValidator.*", "game/GameBg.h", (), "the validator reads the level schema, not the map"),
+    ("engine/*", "!engine/*", "the engine includes only the engine"),
+    ("src/*", "autoplay/*", "the game never includes the automatic player"),
+    ("src/core/*", "screens/*", "core is handed its screens, it never names one"),
+    ("src/core/*.h", "gamescreen/*", "core headers forward-declare the services they hold"),
+    ("src/core/*.h", "online/*", "core headers forward-declare the services they hold"),
+    ("src/core/Ads.*", "device/*", "the ads are handed their video network; the device layer reports to them"),
+    ("src/ui/*", "dialogs/*", "the widgets know no dialog built from them"),
+    ("src/online/*", "ui/*", "the server's client shows nothing: its dialogs belong to the screens"),
+    ("src/online/*", "dialogs/*", "the server's client shows nothing: its dialogs belong to the screens"),
+    ("src/online/*", "screens/*", "the server's client shows nothing: its dialogs belong to the screens"),
+    ("src/online/*", "gamescreen/*", "the server's client shows nothing: its dialogs belong to the screens"),
+    ("src/game/*", "gamescreen/*", "the rules know the game screen only as their PlayListener"),
+    ("src/game/*", "navigation/*", "the rules never move between screens"),
+    ("src/game/*", "screens/*", "the rules never name a menu screen"),
+    ("src/game/*", "online/*", "the rules never talk to the network"),
+    ("src/game/*", "dialogs/*", "the rules never open a dialog"),
+    ("src/screens/*", "gamescreen/*", "the menu screens reach the game screen through navigation"),
+    ("src/gamescreen/*", "screens/*", "the game screen reaches the menu screens through navigation"),
+    ("src/dialogs/*", "screens/*", "a shared dialog answers whichever screen opened it"),
+    ("src/dialogs/*", "gamescreen/*", "a shared dialog answers whichever screen opened it"),
+    ("src/dialogs/*", "navigation/*", "a shared dialog answers its screen, it never leaves it"),
+    ("src/navigation/Navigation.*", "screens/*", "only the routes name a screen"),
+    ("src/navigation/Navigation.*", "gamescreen/*", "only the routes name a screen"),
+    ("src/game/LevelValidator.*", "game/GameBg.h", "the validator reads the level schema, not the map"),
 ]
 
 
@@ -55,7 +62,7 @@ def forbidden(path, include):
     """The reasons `include` in `path` breaks a rule."""
     target = normalise(path, include)
     reasons = []
-    for files, pattern, allowed, why in RULES:
+    for files, pattern, why in RULES:
         if not fnmatch.fnmatch(path, files):
             continue
         if pattern.startswith("!"):
@@ -68,14 +75,12 @@ def forbidden(path, include):
             continue
         if not fnmatch.fnmatch(target, pattern):
             continue
-        if any(fnmatch.fnmatch(path, f) and fnmatch.fnmatch(target, i) for f, i in allowed):
-            continue
         reasons.append(why)
     return reasons
 
 
 def sources():
-    for top in ("engine", "src"):
+    for top in ("engine", "src", "autoplay"):
         for base, _, names in os.walk(os.path.join(ROOT, top)):
             for name in sorted(names):
                 if name.endswith((".h", ".hpp", ".cpp", ".cc")):
@@ -87,20 +92,41 @@ SELF_CHECK = [
     ("engine/scene/Node.cpp", "engine/action/Action.h", False),
     ("engine/scene/Node.cpp", "core/AppCore.h", True),
     ("engine/scene/Node.cpp", "../../src/core/AppCore.h", True),
+    ("engine/scene/Node.cpp", "autoplay/Sight.h", True),
     ("src/core/QuorvaneScene.cpp", "screens/HomeScene.h", True),
     ("src/core/AppCore.cpp", "online/GameServer.h", False),
     ("src/core/AppCore.h", "online/GameAnalyticsCom.h", True),
     ("src/core/AppCore.h", "../gamescreen/TutorialManager.h", True),
+    ("src/core/Ads.cpp", "device/AndroidOs.h", True),
+    ("src/core/Ads.cpp", "core/SimulatedVideoNetwork.h", False),
+    ("src/device/AndroidOs.cpp", "core/Ads.h", False),
+    ("src/device/AndroidOs.cpp", "core/VideoNetwork.h", False),
+    ("src/gamescreen/GameLayer.cpp", "autoplay/AutoPlayer.h", True),
+    ("src/core/AppCore.cpp", "../../autoplay/GameRun.h", True),
+    ("autoplay/LevelRun.cpp", "gamescreen/GameLayer.h", False),
+    ("autoplay/LevelRun.cpp", "dialogs/GetCoinsOptionDialog.h", False),
+    ("autoplay/GameRun.cpp", "autoplay/LevelRun.h", False),
     ("src/game/GameControl.cpp", "gamescreen/GameLayer.h", True),
     ("src/game/GameControlEncounters.cpp", "gamescreen/GameLayer.h", True),
     ("src/game/GameControl.cpp", "game/PlayListener.h", False),
     ("src/game/GameControl.cpp", "navigation/Navigation.h", True),
+    ("src/game/GameControl.cpp", "dialogs/MsgDialog.h", True),
     ("src/screens/LevelLayer.cpp", "gamescreen/GameScene.h", True),
     ("src/screens/LevelLayer.cpp", "navigation/Navigation.h", False),
+    ("src/screens/LevelLayer.cpp", "dialogs/GetCoinsOptionDialog.h", False),
     ("src/gamescreen/GameLayerDialogs.cpp", "screens/LevelScene.h", True),
     ("src/gamescreen/GameLayerDialogs.cpp", "../screens/HomeScene.h", True),
-    ("src/gamescreen/PauseGameDialog.cpp", "screens/HelpDialog.h", False),
-    ("src/gamescreen/GameLayerDialogs.cpp", "screens/GetCoinsOptionDialog.h", False),
+    ("src/gamescreen/PauseGameDialog.cpp", "screens/HelpDialog.h", True),
+    ("src/gamescreen/PauseGameDialog.cpp", "dialogs/HelpDialog.h", False),
+    ("src/gamescreen/GameLayerDialogs.cpp", "dialogs/GetCoinsOptionDialog.h", False),
+    ("src/dialogs/GetCoinsOptionDialog.cpp", "dialogs/GiftCodeDialog.h", False),
+    ("src/dialogs/GetCoinsOptionDialog.cpp", "online/GameAnalyticsCom.h", False),
+    ("src/dialogs/HelpDialog.cpp", "screens/HomeLayer.h", True),
+    ("src/dialogs/HelpDialog.cpp", "../gamescreen/GameLayer.h", True),
+    ("src/dialogs/GiftCodeDialog.cpp", "navigation/Navigation.h", True),
+    ("src/ui/SceneEx.cpp", "dialogs/MsgDialog.h", True),
+    ("src/online/GameServer.cpp", "ui/DialogEx.h", True),
+    ("src/online/GameServer.cpp", "screens/HighScoreDialog.h", True),
     ("src/navigation/GameRoutes.cpp", "screens/HomeScene.h", False),
     ("src/navigation/GameRoutes.cpp", "gamescreen/GameScene.h", False),
     ("src/navigation/Navigation.h", "screens/HomeScene.h", True),

@@ -1,4 +1,4 @@
-#include "online/HighScoreOptionDialog.h"
+#include "gamescreen/HighScoreOptionDialog.h"
 
 #include "core/AppCore.h"
 #include "core/ScreenSolution.h"

@@ -1,4 +1,4 @@
-#include "screens/GetCoinsOptionDialog.h"
+#include "dialogs/GetCoinsOptionDialog.h"
 
 #include <algorithm>
 #include <vector>
@@ -8,16 +8,16 @@
 #include "core/DeploymentSettings.h"
 #include "core/ScreenSolution.h"
 #include "device/UtilityOs.h"
+#include "dialogs/GiftCodeDialog.h"
+#include "dialogs/MsgDialog.h"
 #include "engine/base/Boxed.h"
 #include "engine/base/RefArray.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Sprite.h"
 #include "online/GameAnalyticsCom.h"
-#include "screens/GiftCodeDialog.h"
 #include "ui/Button.h"
 #include "ui/LabelBmEx.h"
 #include "ui/Layout.h"
-#include "ui/MsgDialog.h"
 #include "ui/SceneEx.h"
 #include "ui/SpriteUtil.h"
 #include "ui/SpriteUtility.h"

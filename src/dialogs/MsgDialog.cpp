@@ -1,4 +1,4 @@
-#include "ui/MsgDialog.h"
+#include "dialogs/MsgDialog.h"
 
 #include "core/ScreenSolution.h"
 #include "engine/core/Director.h"

@@ -1,4 +1,4 @@
-#include "online/PostHighScoreDialog.h"
+#include "gamescreen/PostHighScoreDialog.h"
 
 #include "core/AppCore.h"
 #include "core/LevelModel.h"

@@ -1,4 +1,4 @@
-#include "screens/HelpDialog.h"
+#include "dialogs/HelpDialog.h"
 
 #include <algorithm>
 

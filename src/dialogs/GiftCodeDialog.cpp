@@ -1,10 +1,11 @@
-#include "screens/GiftCodeDialog.h"
+#include "dialogs/GiftCodeDialog.h"
 
 #include <algorithm>
 
 #include "core/AppCore.h"
 #include "core/ScreenSolution.h"
 #include "core/Utility.h"
+#include "dialogs/MsgDialog.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/text/TextField.h"
@@ -13,7 +14,6 @@
 #include "ui/Button.h"
 #include "ui/LabelBmEx.h"
 #include "ui/Layout.h"
-#include "ui/MsgDialog.h"
 #include "ui/SceneEx.h"
 #include "ui/SpriteUtil.h"
 

@@ -1,4 +1,4 @@
-#include "online/HighScoreDialog.h"
+#include "screens/HighScoreDialog.h"
 
 #include <algorithm>
 

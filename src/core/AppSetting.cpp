@@ -277,6 +277,16 @@ void AppSetting::reset() {
   save();
 }
 
+long AppSetting::winBonus(int level, float secondsLeft) const {
+  if (getLevelModel(level)) return 0;
+  return static_cast<long>(secondsLeft * kBonusPerSecond);
+}
+
+void AppSetting::levelWon(int level, long score) {
+  setLevelModel(level, score);
+  setCoins(score);
+}
+
 void AppSetting::setSoundEffect(bool on) {
   setBool("sys_soundeffect", on);
   AppCore::Sound.setEffectStatus(on);

@@ -66,6 +66,17 @@ class AppSetting {
   // true stores today; false does nothing.
   virtual void dailyAward(bool taken);
 
+  // The end of a level, as the game screen reports it; the record saves.
+  // Time left pays kBonusPerSecond coins a second, only the first time a
+  // level is won.
+  static constexpr long kBonusPerSecond = 5;
+  long winBonus(int level, float secondsLeft) const;
+  // A won level's score (its coins and bonus) is recorded, as setLevelModel
+  // does, and becomes the balance.
+  void levelWon(int level, long score);
+  // A lost level's coins become the balance.
+  void levelLost(long coins) { setCoins(coins); }
+
   // Coins, launches and scores saturate at counter::kCeiling (Counter.h).
   int coins() const { return counter::clamp(getInt("sys_coins", 0)); }
   void setCoins(long long coins) { setInt("sys_coins", counter::clamp(coins)); }

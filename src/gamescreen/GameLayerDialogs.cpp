@@ -51,14 +51,8 @@ void GameLayer::sendEvent(const char* event, float value) {
 void GameLayer::levelCompleted(int level, long coins) {
   if (!takeLevelEnd(true)) return;
   coins += takeGrantedCoins();
-  // Time left pays a bonus only the first time a level is won.
-  long bonus = 0;
-  if (!AppCore::Setting.getLevelModel(level) && controller_) {
-    bonus = static_cast<long>(controller_->downTotalTime() * 5);
-  }
-  const long score = coins + bonus;
-  AppCore::Setting.setLevelModel(level, score);
-  AppCore::Setting.setCoins(static_cast<int>(score));
+  const long bonus = controller_ ? AppCore::Setting.winBonus(level, controller_->downTotalTime()) : 0;
+  AppCore::Setting.levelWon(level, coins + bonus);
   storedCoinsSeen_ = AppCore::Setting.coins();
 
   if (LevelCompleteDialog* dialog = LevelCompleteDialog::create()) {
@@ -97,7 +91,7 @@ void GameLayer::levelCompleted_dialogResult(engine::Node*, void* button) {
 void GameLayer::levelUncompleted(int level, long coins) {
   if (!takeLevelEnd(false)) return;
   coins += takeGrantedCoins();
-  AppCore::Setting.setCoins(static_cast<int>(coins));
+  AppCore::Setting.levelLost(coins);
   storedCoinsSeen_ = AppCore::Setting.coins();
   if (LevelUncompleteDialog* dialog = LevelUncompleteDialog::create()) {
     dialog->level(level);

@@ -179,6 +179,31 @@ TEST_F(AppSettingTest, LevelListRecordsOnlyTheNextLevelAndTheBetterScore) {
   }
 }
 
+// The game screen reports a level's end; the record keeps the balance and
+// the score, and a reload finds them.
+TEST_F(AppSettingTest, ALevelsEndIsSavedAsBalanceAndScore) {
+  storeLevels(setting(), "1,250");
+  setting().setCoins(900);
+  EXPECT_EQ(setting().winBonus(1, 30.5f), 0);  // won before: no bonus
+  EXPECT_EQ(setting().winBonus(2, 30.5f), 152);
+  EXPECT_EQ(setting().winBonus(2, 0), 0);
+
+  setting().levelWon(2, 400);
+  EXPECT_EQ(setting().coins(), 400);
+  EXPECT_EQ(levelText(setting()), "1,250|2,400");
+  setting().levelWon(1, 120);  // a worse replay keeps the score, not the balance
+  EXPECT_EQ(setting().coins(), 120);
+  EXPECT_EQ(levelText(setting()), "1,250|2,400");
+  setting().levelLost(75);
+  EXPECT_EQ(setting().coins(), 75);
+  EXPECT_EQ(levelText(setting()), "1,250|2,400");
+
+  openStore();
+  setting().load();
+  EXPECT_EQ(setting().coins(), 75);
+  EXPECT_EQ(levelText(setting()), "1,250|2,400");
+}
+
 TEST_F(AppSettingTest, LevelLookupsAreByPosition) {
   storeLevels(setting(), "1,250|5,180|bad|4,7");
   engine::RefArray* list = setting().levelModels();

@@ -12,6 +12,8 @@
 #include "engine/backend/renderer/RendererBackend.h"
 #include "engine/base/QuietStderr.h"
 #include "engine/input/Touch.h"
+#include "engine/services/FileSystem.h"
+#include "engine/services/MediaCheck.h"
 
 namespace engine {
 
@@ -277,9 +279,15 @@ SDL_Renderer* makeRenderer(SDL_Window* window) {
   return r;
 }
 
+// Checked like every other picture before the library decodes it; a bad
+// icon leaves the window without one.
 void setIcon(SDL_Window* window, const std::string& iconFile) {
-  if (iconFile.empty()) return;
-  if (SDL_Surface* icon = IMG_Load(iconFile.c_str())) {
+  std::string bytes, why;
+  if (iconFile.empty() || !FileSystem::readAbsolute(iconFile, bytes) || !media::checkPicture(bytes, why)) return;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* icon = rw ? IMG_LoadPNG_RW(rw) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  if (icon) {
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
   }

@@ -23,6 +23,7 @@
 #include "gamescreen/TutorialModel.h"
 #include "ui/Button.h"
 #include "ui/LabelBmEx.h"
+#include "ui/Layout.h"
 #include "ui/SceneEx.h"
 
 using quorvane::AppCore;
@@ -35,14 +36,10 @@ namespace {
 
 constexpr int kHudZ = 1;
 constexpr int kTutorialZ = 1;
-// getPointByDesign flags of the top bar: against the left (or right) and bottom.
-constexpr int kLeftBottom = ScreenSolution::kAlignLeft | ScreenSolution::kAlignBottom;
-constexpr int kRightBottom = ScreenSolution::kAlignRight | ScreenSolution::kAlignBottom;
+// getPointByDesign flags of the buttons.
 constexpr int kRightTop = ScreenSolution::kAlignRight | ScreenSolution::kAlignTop;
 constexpr int kLeftTop = ScreenSolution::kAlignLeft | ScreenSolution::kAlignTop;
-constexpr float kHudY = 460;
-constexpr float kFirstTargetX = 30;
-constexpr float kTargetStep = 70;
+constexpr float kHudHeight = 40;  // design points
 constexpr float kArrowSize = 46;  // design points across an edge arrow's badge
 constexpr float kDegrees = 57.29578f;
 
@@ -192,12 +189,11 @@ void GameLayer::releaseHud() {
 
 void GameLayer::buildHud(int level) {
   const float fit = ScreenSolution::getScaleFitByStd();
+  // The band along the top; layoutHud then lays its parts along it.
   topBar_ = engine::ColorLayer::create({0, 0, 0, 150}, ScreenSolution::getWidthByDesign(800),
-                                       ScreenSolution::getHeightByDesign(40));
+                                       ScreenSolution::getHeightByDesign(kHudHeight));
   if (topBar_) {
-    topBar_->setIgnoresAnchor(false);
-    topBar_->setAnchor({0.5f, 0.5f});
-    topBar_->setPosition(ScreenSolution::getPointByDesign(400, kHudY));
+    ui::place(topBar_, ui::Anchor::Top, contentSize());
     add(topBar_);
   }
 
@@ -206,45 +202,40 @@ void GameLayer::buildHud(int level) {
   levelLabel_ = LabelBmEx::createText(title.c_str());
   if (levelLabel_) {
     levelLabel_->setScale(fit);
-    levelLabel_->setPosition(ScreenSolution::getPointByDesign(370, 462, kLeftBottom));
     add(levelLabel_, kHudZ);
   }
   coinIcon_ = engine::Sprite::createWithFrameName("icon_coin.psd");
   if (coinIcon_) {
     coinIcon_->setScale(fit * 0.4f);
-    coinIcon_->setPosition(ScreenSolution::getPointByDesign(480, kHudY, kLeftBottom));
     add(coinIcon_, kHudZ);
   }
   coinsLabel_ = LabelBmEx::createText("0");
   if (coinsLabel_) {
     coinsLabel_->setScale(fit);
-    coinsLabel_->setAnchor({0, 0.5f});
-    coinsLabel_->setPosition(ScreenSolution::getPointByDesign(505, 462, kLeftBottom));
     add(coinsLabel_, kHudZ);
   }
-  if (!controller_ || !controller_->profile()) return;
-  addTargetViews();
-  addClockViews();
+  const bool quotas = controller_ && controller_->profile();
+  if (quotas) {
+    addTargetViews();
+    addClockViews();
+  }
   if (topBar_) {
     layoutHud({levelLabel_, coinIcon_, coinsLabel_, {duck_, rabbit_, wolf_, bear_, hunter_}, {totalTime_, itemTime_}},
               topBar_->boundingBox());
   }
-  addEdgeArrows();
+  if (quotas) addEdgeArrows();
 }
 
 void GameLayer::addTargetViews() {
   GameProfile* profile = controller_->profile();
   const float fit = ScreenSolution::getScaleFitByStd();
-  float x = kFirstTargetX;
   for (const TargetKind& item : kTargets) {
     const int target = profile->targetOf(item.type);
     if (target <= 0) continue;
     TargetView* view = TargetView::create(item.icon, target);
     if (!view) continue;
     view->setScale(fit);
-    view->setPosition(ScreenSolution::getPointByDesign(x, kHudY, kLeftBottom));
     add(view, kHudZ);
-    x += kTargetStep;
     switch (item.type) {
       case GameSprite::kDuck: duck_ = view; break;
       case GameSprite::kRabbit: rabbit_ = view; break;
@@ -262,7 +253,6 @@ void GameLayer::addClockViews() {
     totalTime_ = LimitView::create("iconTotalTime.psd", static_cast<float>(profile->limitTotalTime()));
     if (totalTime_) {
       totalTime_->setScale(fit);
-      totalTime_->setPosition(ScreenSolution::getPointByDesign(720, kHudY, kRightBottom));
       add(totalTime_, kHudZ);
     }
   }
@@ -270,7 +260,6 @@ void GameLayer::addClockViews() {
     itemTime_ = LimitView::create("iconItemTime.psd", static_cast<float>(profile->limitItemTime()));
     if (itemTime_) {
       itemTime_->setScale(fit);
-      itemTime_->setPosition(ScreenSolution::getPointByDesign(totalTime_ ? 640 : 720, kHudY, kRightBottom));
       add(itemTime_, kHudZ);
     }
   }

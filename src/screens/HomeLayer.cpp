@@ -28,18 +28,17 @@ using quorvane::ScreenSolution;
 
 namespace {
 
-struct CircleButton {
+// The round buttons along the bottom edge, a margin in from where they sit.
+struct EdgeButton {
   int tag;
   const char* icon;
-  float x, y;
-  int flag;  // placement flag, 0 for none
+  ui::Anchor at;
 };
 
-constexpr CircleButton kCircleButtons[] = {
-    {HomeLayer::kHighScoreTag, "icon_highscore.psd", 400, 160, 0},
-    {HomeLayer::kOptionsTag, "icon_option.psd", 45, 45, 12},
-    {HomeLayer::kHelpTag, "icon_help.psd", 400, 45, 0},
-    {HomeLayer::kGetCoinsTag, "icon_coin0.psd", 755, 45, 6},
+constexpr EdgeButton kEdgeButtons[] = {
+    {HomeLayer::kOptionsTag, "icon_option.psd", ui::Anchor::BottomLeft},
+    {HomeLayer::kHelpTag, "icon_help.psd", ui::Anchor::Bottom},
+    {HomeLayer::kGetCoinsTag, "icon_coin0.psd", ui::Anchor::BottomRight},
 };
 
 bool dialogOpen() {
@@ -90,12 +89,16 @@ bool HomeLayer::init(engine::Size size) {
     play->setScale(fit);
     play->setPosition(ScreenSolution::getPointByDesign(400, 240));
   }
-  for (const CircleButton& b : kCircleButtons) {
+  // The high scores under "play", in the middle column.
+  if (Button* scores = addMenuItemFrame(kHighScoreTag, "btn_bg_circle.psd", "icon_highscore.psd")) {
+    scores->setScale(fit);
+    scores->setPosition(ScreenSolution::getPointByDesign(400, 160));
+  }
+  for (const EdgeButton& b : kEdgeButtons) {
     Button* button = addMenuItemFrame(b.tag, "btn_bg_circle.psd", b.icon);
     if (!button) continue;
     button->setScale(fit);
-    button->setPosition(b.flag ? ScreenSolution::getPointByDesign(b.x, b.y, b.flag)
-                               : ScreenSolution::getPointByDesign(b.x, b.y));
+    ui::placeKeepingAnchor(button, b.at, size, ui::edgeButtonMargin());
   }
   if (engine::Sprite* badge = SpriteUtility::createCoinBadge(menu()->childByTag(kGetCoinsTag))) {
     add(badge);

@@ -13,6 +13,7 @@
 #include "screens/OptionLayer.h"
 #include "ui/Button.h"
 #include "ui/LabelBmEx.h"
+#include "ui/Layout.h"
 
 using quorvane::DeploymentSettings;
 using quorvane::ScreenSolution;
@@ -54,11 +55,11 @@ bool InfoLayer::init(engine::Size size) {
   const float fit = ScreenSolution::getScaleFitByStd();
   if (Button* back = addMenuItemFrame(kBackTag, "btn_bg_circle.psd", "icon_back.psd")) {
     back->setScale(fit);
-    back->setPosition(ScreenSolution::getPointByDesign(45, 45, 12));
+    ui::placeKeepingAnchor(back, ui::Anchor::BottomLeft, size, ui::edgeButtonMargin());
   }
   if (Button* web = addMenuItemFrame(kWebTag, "btn_bg_circle.psd", "icon_web.psd")) {
     web->setScale(fit);
-    web->setPosition(ScreenSolution::getPointByDesign(755, 45, 6));
+    ui::placeKeepingAnchor(web, ui::Anchor::BottomRight, size, ui::edgeButtonMargin());
   }
   setKeysEnabled(true);
   setTouchEnabled(true, true);

@@ -65,11 +65,11 @@ bool LevelLayer::init(engine::Size size) {
   const float fit = ScreenSolution::getScaleFitByStd();
   if (Button* back = addMenuItemFrame(kBackTag, "btn_bg_circle.psd", "icon_back.psd")) {
     back->setScale(fit);
-    back->setPosition(ScreenSolution::getPointFitByDesign(45, 45));
+    ui::placeKeepingAnchor(back, ui::Anchor::BottomLeft, size, ui::edgeButtonMargin());
   }
   if (Button* coins = addMenuItemFrame(kGetCoinsTag, "btn_bg_circle.psd", "icon_coin0.psd")) {
     coins->setScale(fit);
-    coins->setPosition(ScreenSolution::getPointByDesign(755, 45, 6));
+    ui::placeKeepingAnchor(coins, ui::Anchor::BottomRight, size, ui::edgeButtonMargin());
   }
   if (engine::Sprite* badge = SpriteUtility::createCoinBadge(menu()->childByTag(kGetCoinsTag))) {
     add(badge);

@@ -40,12 +40,14 @@ bool OptionLayer::init(engine::Size size) {
     b->setPosition(at);
     return b;
   };
-  place(addMenuItemFrame(kBackTag, "btn_bg_circle.psd", "icon_back.psd"),
-        ScreenSolution::getPointFitByDesign(45, 45));
+  if (Button* back = addMenuItemFrame(kBackTag, "btn_bg_circle.psd", "icon_back.psd")) {
+    back->setScale(fit);
+    ui::placeKeepingAnchor(back, ui::Anchor::BottomLeft, size, ui::edgeButtonMargin());
+  }
   music_ = place(addMenuItemFrame(kMusicTag, "btn_bg_circle.psd"),
                  ScreenSolution::getPointByDesign(340, 420));
   sound_ = place(addMenuItemFrame(kSoundTag, "btn_bg_circle.psd", "icon_sound.psd"),
-                 ScreenSolution::getPointByDesign(460, 420, 6));
+                 ScreenSolution::getPointByDesign(460, 420));
   language_ = place(addMenuItemFrame(kLanguageTag, "btn_bg_rect.psd", LabelBmEx::createKey("option_language")),
                     ScreenSolution::getPointByDesign(400, 320));
   reset_ = place(addMenuItemFrame(kResetTag, "btn_bg_rect.psd", LabelBmEx::createKey("option_reset")),

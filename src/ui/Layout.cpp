@@ -42,6 +42,23 @@ void place(engine::Node* node, Anchor a, engine::Size size, float margin) {
   place(node, a, engine::Rect{{0, 0}, size}, margin);
 }
 
+void placeKeepingAnchor(engine::Node* node, Anchor a, engine::Size size, float margin) {
+  if (!node) return;
+  const engine::Vec2 p = anchorPoint(a);
+  const engine::Size shown = shownSize(node);
+  // The shown box's lower-left corner first, then the node's anchor in it.
+  auto along = [margin](float at, float room, float extent) {
+    if (at == 0) return margin;
+    if (at == 1) return room - margin - extent;
+    return (room - extent) * 0.5f;
+  };
+  const engine::Vec2 own = node->ignoresAnchor() ? engine::Vec2{0, 0} : node->anchor();
+  node->setPosition(along(p.x, size.width, shown.width) + shown.width * own.x,
+                    along(p.y, size.height, shown.height) + shown.height * own.y);
+}
+
+float edgeButtonMargin() { return 9 * quorvane::ScreenSolution::getScaleFitByDesign(); }
+
 engine::Size shownSize(const engine::Node* node) {
   if (!node) return {0, 0};
   const engine::Size s = node->contentSize();

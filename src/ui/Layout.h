@@ -30,6 +30,15 @@ void place(engine::Node* node, Anchor a, engine::Rect box, float margin = 0);
 // The same inside a parent of `size` whose origin is at its bottom-left.
 void place(engine::Node* node, Anchor a, engine::Size size, float margin = 0);
 
+// Puts `node`'s shown box `margin` inside the `a` corner (or edge) of a
+// parent of `size`, keeping the node's own anchor: a round button stays
+// centred on its anchor and grows from there when pressed.
+void placeKeepingAnchor(engine::Node* node, Anchor a, engine::Size size, float margin = 0);
+
+// How far the round buttons along the window's edges keep their rims from
+// the edges: 9 design points, scaled as the window.
+float edgeButtonMargin();
+
 // The size `node` shows in its parent's space (content size times scale).
 engine::Size shownSize(const engine::Node* node);
 

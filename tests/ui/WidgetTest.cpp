@@ -8,6 +8,7 @@
 #include "engine/scene/Sprite.h"
 #include "ui/Button.h"
 #include "ui/LabelBmEx.h"
+#include "ui/Layout.h"
 #include "ui/SpriteGroup.h"
 #include "ui/SpriteNum.h"
 #include "ui/SpriteUtil.h"
@@ -272,4 +273,35 @@ TEST_F(WidgetTest, CoinAmountShopRowAndLanguageRow) {
   EXPECT_NEAR(language->contentSize().width, 320 * 1.2f, 1e-3);
   EXPECT_EQ(language->children()[2]->position(),
             Vec2(language->contentSize().height, language->contentSize().height / 2));
+}
+
+// A node placed in a corner or on an edge keeps its own anchor: its shown
+// box lands the margin in, wherever the anchor sits in it.
+TEST_F(WidgetTest, PlacingKeepsTheNodesAnchorAndPutsItsBoxInTheCorner) {
+  const engine::Size parent{800, 480};
+  const struct {
+    ui::Anchor where;
+    engine::Vec2 anchor;
+    bool ignoresAnchor;
+    engine::Vec2 position;
+  } cases[] = {
+      {ui::Anchor::BottomLeft, {0.5f, 0.5f}, false, {46, 46}},
+      {ui::Anchor::BottomRight, {0.5f, 0.5f}, false, {754, 46}},
+      {ui::Anchor::Bottom, {0.5f, 0.5f}, false, {400, 46}},
+      {ui::Anchor::TopRight, {1, 1}, false, {790, 470}},
+      {ui::Anchor::Centre, {0, 0}, false, {364, 204}},
+      {ui::Anchor::TopLeft, {0.5f, 0.5f}, true, {10, 398}},  // the anchor is not used
+  };
+  for (const auto& c : cases) {
+    engine::Sprite* node = engine::Sprite::create();
+    ASSERT_NE(node, nullptr);
+    node->setContentSize({36, 36});
+    node->setScale(2);
+    node->setIgnoresAnchor(c.ignoresAnchor);
+    node->setAnchor(c.anchor);
+    ui::placeKeepingAnchor(node, c.where, parent, 10);
+    EXPECT_EQ(node->anchor().x, c.anchor.x);
+    EXPECT_FLOAT_EQ(node->position().x, c.position.x) << static_cast<int>(c.where);
+    EXPECT_FLOAT_EQ(node->position().y, c.position.y) << static_cast<int>(c.where);
+  }
 }

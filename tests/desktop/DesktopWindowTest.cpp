@@ -109,6 +109,32 @@ TEST_F(DesktopWindowTest, TheWindowCarriesTheGameTitleAndIcon) {
   EXPECT_EQ(icon, want);
 }
 
+// The icon is a picture like any other: one the picture check refuses (a
+// bitmap under the PNG's name, which SDL_image would happily read) leaves
+// the window without an icon.
+TEST_F(DesktopWindowTest, AnIconThatIsNoPngIsNotShown) {
+  const fs::path assets = work_ / "assets";
+  fs::create_directories(assets / "icon");
+  for (const fs::directory_entry& entry : fs::directory_iterator(KESTRUNE_SOURCE_DIR "/assets")) {
+    if (entry.path().filename() != "icon") fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
+  }
+  // A 1 x 1 24-bit BMP: file header, info header, one pixel padded to 4 bytes.
+  const unsigned char bmp[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0,
+                               0,   0,   1,  0, 24, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                               0,   0,   0,  0, 0, 0, 0, 0, 255, 0};
+  std::ofstream(assets / "icon" / "kestrune-256.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bmp), sizeof bmp);
+  launch({"--assets", assets.string()});
+  // The icon is set while the window is made, long before the first screen.
+  const std::string window = waitPastLoading();
+  ASSERT_FALSE(window.empty()) << "the game never left its loading scene\n" << log();
+  const fs::path out = work_ / "xprop.out";
+  runToEnd({"xprop", "-id", window, "-f", "_NET_WM_ICON", "32c", " = $0x$1\n", "_NET_WM_ICON"},
+           display_->clientEnvironment(), out.string(), kReactSeconds);
+  const std::string icon = testsupport::readFile(out.string());
+  EXPECT_NE(icon.find("not found"), std::string::npos) << icon;
+}
+
 TEST_F(DesktopWindowTest, ClosingTheWindowLeavesWithTheSaveWritten) {
   launch({});
   const std::string window = waitPastLoading();

@@ -146,7 +146,7 @@ bool AutoPlayer::explore() {
     }
   }
   GameControl* control = layer_->controller();
-  for (int t = 1; best >= 1e9f && control && t < 6; ++t) {
+  for (int t = 1; best >= 1e9f && control && t < KindTable::kMaxKinds; ++t) {
     const engine::Node* arrow = layer_->edgeArrow(t);
     if (!arrow || !arrow->visible() || sight_.remaining[t] <= 0) continue;
     // Past the arrow, two cells on from where it sits.

@@ -90,7 +90,7 @@ void Sight::look(float at) {
 
   // The top bar: quotas, clocks, coins.
   survival = true;
-  for (int t = 1; t < 6; ++t) {
+  for (int t = 1; t < KindTable::kMaxKinds; ++t) {
     TargetView* view = layer_->targetView(t);
     remaining[t] = view ? view->value() : 0;
     if (view) survival = false;
@@ -195,7 +195,7 @@ bool Sight::isThreat(const Seen& s) const {
 }
 
 bool Sight::wanted(const Seen& s) const {
-  return s.type > 0 && s.type < 6 && remaining[s.type] > 0 && isCatchable(s);
+  return s.type > 0 && s.type < KindTable::kMaxKinds && remaining[s.type] > 0 && isCatchable(s);
 }
 
 }  // namespace autoplay

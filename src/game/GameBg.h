@@ -22,8 +22,8 @@ class GameBg : public engine::Layer {
   using MatrixElement = quorvane::MatrixElement;
   using XmlNode = quorvane::XmlNode;
 
-  // Actor kinds: 0 fox, 1 duck, 2 rabbit, 3 wolf, 4 bear, 5 hunter.
-  static constexpr int kKinds = LevelSchema::kKinds;
+  // One walkability grid per actor kind of the kind table.
+  static constexpr int kKinds = LevelSchema::kMaxKinds;
   static constexpr float kWaterInterval = 0.2f;
 
   static GameBg* create();  // autoreleased, or null
@@ -31,7 +31,7 @@ class GameBg : public engine::Layer {
   bool init() override;
 
   // --- names of the level document ------------------------------------
-  // Actor kind of "fox" ... "hunter", or -1.
+  // The actor kind of an element's name, or -1.
   static int kindOf(const std::string& name) { return LevelSchema::kindOf(name); }
   // The kind a "map" child stands for: unknown names count as the fox's.
   static int kindOfGrid(const std::string& name) { return LevelSchema::kindOfGrid(name); }

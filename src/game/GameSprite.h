@@ -49,7 +49,8 @@ class GameSprite : public engine::Sprite {
   virtual bool init(int typeId);
   virtual void doPlay();
   virtual void doPause();
-  virtual GameSprite* prey() const { return prey_; }
+  // The actor it hunts, or null once that one has left play.
+  virtual GameSprite* prey() const { return linked(prey_); }
   // Chases p toward target (run), or with null gives up the current prey.
   virtual void prey(GameSprite* p, const PointF* target);
   virtual void enemy(GameSprite* e);
@@ -88,7 +89,15 @@ class GameSprite : public engine::Sprite {
   bool available() const { return available_; }
   void setAvailable(bool a);
 
-  GameSprite* enemy() const { return enemy_; }
+  // The actor it flees from, or null once that one has left play.
+  GameSprite* enemy() const { return linked(enemy_); }
+  // False once the controller took it off the map; links to it read as null.
+  bool inPlay() const { return inPlay_; }
+  // Takes it off the map: whoever still hunts it gives it up and whoever
+  // flees it forgets it, there and then.
+  void leavePlay();
+  // Remembers that `other` now links to this actor, to tell it on leaving.
+  void linkedBy(GameSprite* other);
 
   // Replaces the listener; it gets (this actor, pointer to the event code).
   void listener(engine::Node* target, quorvane::CallBackND callback);
@@ -115,6 +124,10 @@ class GameSprite : public engine::Sprite {
   GameSprite() {}
   friend struct engine::NodeFactory;
 
+  static GameSprite* linked(const engine::WeakRef<GameSprite>& link) {
+    GameSprite* other = link.get();
+    return other && other->inPlay_ ? other : nullptr;
+  }
   void notify(int code);
   void addAnimation(quorvane::AEAnime* anime, int state);
   // The looping running sound of the kind for the current cover, or "".
@@ -139,6 +152,9 @@ class GameSprite : public engine::Sprite {
   bool hidden_ = false;
   bool available_ = true;
   std::optional<quorvane::Listener> listener_;  // held in place
-  GameSprite* prey_ = nullptr;              // not owned
-  GameSprite* enemy_ = nullptr;             // not owned
+  bool inPlay_ = true;
+  engine::WeakRef<GameSprite> prey_;
+  engine::WeakRef<GameSprite> enemy_;
+  // Those that took this actor as prey or enemy, each once, in that order.
+  std::vector<engine::WeakRef<GameSprite>> linkedBy_;
 };

@@ -68,11 +68,15 @@ struct TargetKind {
   const char* icon;
 };
 
-constexpr TargetKind kTargets[] = {
-    {GameSprite::kDuck, "iconDuck.psd"},   {GameSprite::kRabbit, "iconRabbit.psd"},
-    {GameSprite::kWolf, "iconWolf.psd"},   {GameSprite::kBear, "iconBear.psd"},
-    {GameSprite::kHunter, "iconHunter.psd"},
-};
+// The kinds with a quota icon, in the kind table's order.
+std::vector<TargetKind> targetKinds() {
+  std::vector<TargetKind> kinds;
+  const KindTable& table = GameRules::kinds();
+  for (int t = 0; t < table.count(); ++t) {
+    if (!table.row(t).hudIcon.empty()) kinds.push_back({t, table.row(t).hudIcon.c_str()});
+  }
+  return kinds;
+}
 
 bool tutorialStepIs(TutorialModel* step, const char* name) { return step && step->name() == name; }
 
@@ -182,11 +186,7 @@ void GameLayer::releaseHud() {
   releaseChild(coinsLabel_);
   releaseChild(totalTime_);
   releaseChild(itemTime_);
-  releaseChild(duck_);
-  releaseChild(rabbit_);
-  releaseChild(wolf_);
-  releaseChild(bear_);
-  releaseChild(hunter_);
+  for (TargetView*& view : targetViews_) releaseChild(view);
   for (engine::Node*& arrow : edgeArrows_) releaseChild(arrow);
 }
 
@@ -226,7 +226,7 @@ void GameLayer::buildHud(int level) {
   addTargetViews();
   addClockViews();
   if (topBar_) {
-    layoutHud({levelLabel_, coinIcon_, coinsLabel_, {duck_, rabbit_, wolf_, bear_, hunter_}, {totalTime_, itemTime_}},
+    layoutHud({levelLabel_, coinIcon_, coinsLabel_, {targetViews_, targetViews_ + KindTable::kMaxKinds}, {totalTime_, itemTime_}},
               topBar_->boundingBox());
   }
   addEdgeArrows();
@@ -236,7 +236,7 @@ void GameLayer::addTargetViews() {
   GameProfile* profile = controller_->profile();
   const float fit = ScreenSolution::getScaleFitByStd();
   float x = kFirstTargetX;
-  for (const TargetKind& item : kTargets) {
+  for (const TargetKind& item : targetKinds()) {
     const int target = profile->targetOf(item.type);
     if (target <= 0) continue;
     TargetView* view = TargetView::create(item.icon, target);
@@ -245,13 +245,7 @@ void GameLayer::addTargetViews() {
     view->setPosition(ScreenSolution::getPointByDesign(x, kHudY, kLeftBottom));
     add(view, kHudZ);
     x += kTargetStep;
-    switch (item.type) {
-      case GameSprite::kDuck: duck_ = view; break;
-      case GameSprite::kRabbit: rabbit_ = view; break;
-      case GameSprite::kWolf: wolf_ = view; break;
-      case GameSprite::kBear: bear_ = view; break;
-      default: hunter_ = view; break;
-    }
+    targetViews_[item.type] = view;
   }
 }
 
@@ -324,7 +318,7 @@ void GameLayer::addEdgeArrows() {
   GameProfile* profile = controller_ ? controller_->profile() : nullptr;
   if (!profile) return;
   const float size = ScreenSolution::getScaleFitByStd() * kArrowSize;
-  for (const TargetKind& item : kTargets) {
+  for (const TargetKind& item : targetKinds()) {
     if (profile->targetOf(item.type) <= 0) continue;
     edgeArrows_[item.type] = makeEdgeArrow(item.icon, size);
     if (edgeArrows_[item.type]) add(edgeArrows_[item.type], kHudZ);
@@ -333,7 +327,7 @@ void GameLayer::addEdgeArrows() {
 }
 
 engine::Node* GameLayer::edgeArrow(int type) const {
-  return type > 0 && type < 6 ? edgeArrows_[type] : nullptr;
+  return type > 0 && type < KindTable::kMaxKinds ? edgeArrows_[type] : nullptr;
 }
 
 // Where the arrows may sit: inside the window, under the HUD band, above the buttons.
@@ -374,7 +368,7 @@ void GameLayer::refreshEdgeArrows() {
   const float viewTop = topBar_ ? worldBox(topBar_).minY() : contentSize().height;
   const engine::Vec2 centre{area.midX(), area.midY()};
   const int* counters = controller_->countSprite();
-  for (const TargetKind& item : kTargets) {
+  for (const TargetKind& item : targetKinds()) {
     engine::Node* arrow = edgeArrows_[item.type];
     if (!arrow) continue;
     engine::Vec2 target;
@@ -403,14 +397,7 @@ void GameLayer::pointArrow(engine::Node* arrow, const engine::Rect& area, engine
 }
 
 TargetView* GameLayer::targetView(int type) const {
-  switch (type) {
-    case GameSprite::kDuck: return duck_;
-    case GameSprite::kRabbit: return rabbit_;
-    case GameSprite::kWolf: return wolf_;
-    case GameSprite::kBear: return bear_;
-    case GameSprite::kHunter: return hunter_;
-    default: return nullptr;
-  }
+  return type >= 0 && type < KindTable::kMaxKinds ? targetViews_[type] : nullptr;
 }
 
 // --- HUD ---------------------------------------------------------------------------
@@ -420,7 +407,7 @@ void GameLayer::refreshInfo() {
   takeGrantedCoins();
   if (coinsLabel_) coinsLabel_->setString(Utility::toString(static_cast<int>(controller_->coins())));
   const int* counters = controller_->countSprite();
-  for (const TargetKind& item : kTargets) {
+  for (const TargetKind& item : targetKinds()) {
     if (TargetView* view = targetView(item.type)) view->value(counters[item.type]);
   }
   if (totalTime_) totalTime_->value(controller_->downTotalTime());

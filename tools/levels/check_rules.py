@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Checks that the tools can still read the game's rule tables
-(src/game/GameRules.h) and that the tables keep their shape: six kinds each,
+"""Checks that the tools can still read the game's kind table
+(src/game/ActorKinds.json) and that it keeps its shape: a row per kind,
 nobody hunts or flees its own kind, every idle list that wanders ends with
 walk. Standard library only; exit status 1 on a problem.
 """
@@ -15,7 +15,7 @@ def main():
     try:
         import game_rules
     except (OSError, ValueError) as e:
-        problems.append(f"cannot read the rule tables: {e}")
+        problems.append(f"cannot read the kind table: {e}")
     else:
         walk = game_rules.STATES.get("walk")
         for table in (game_rules.PREY, game_rules.ENEMY):

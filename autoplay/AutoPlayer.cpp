@@ -155,7 +155,7 @@ bool AutoPlayer::flee(bool survival) {
         // Never run past what beats the fox.
         const PointF p = GameBg::getCenterCell(&x);
         for (const Seen& s : sight_.actors) {
-          if (sight_.isThreat(s) && s.type != GameSprite::kHunter && p.distance(s.pos) < 1.3f * sight_.cell) bad = true;
+          if (sight_.isThreat(s) && !GameRules::kinds().isHunter(s.type) && p.distance(s.pos) < 1.3f * sight_.cell) bad = true;
         }
       }
       engine::Vec2 at;

@@ -274,7 +274,12 @@ std::string KindTable::check(const std::vector<ActorKind>& rows) {
 }
 
 KindTable::KindTable(std::vector<ActorKind> rows) : rows_(std::move(rows)) {
-  for (size_t k = 0; k < rows_.size() && k < static_cast<size_t>(kMaxKinds); ++k) {
+  if (rows_.size() > static_cast<size_t>(kMaxKinds)) rows_.resize(kMaxKinds);
+  count_ = static_cast<int>(rows_.size());
+  for (size_t k = 0; k < rows_.size(); ++k) {
+    classes_[k] = rows_[k].actorClass;
+    if (rows_[k].attacks) attackBits_ |= 1u << k;
+    if (rows_[k].takesHoles) holeBits_ |= 1u << k;
     for (const std::string& other : rows_[k].prey) {
       if (const int o = kindOf(other); o >= 0) preyBits_[k] |= 1u << o;
     }
@@ -315,9 +320,16 @@ std::string KindTable::toJson() const {
 
 namespace actorkinds {
 
+namespace detail {
+
+// Set while the program starts, so that asking needs no first-use check;
+// anyone asking even earlier gets the same table through standard().
+const KindTable* active = &standard();
+
+}  // namespace detail
+
 namespace {
 
-const KindTable* active = nullptr;
 unsigned changes = 0;
 
 }  // namespace
@@ -327,17 +339,15 @@ const KindTable& standard() {
   return table;
 }
 
-const KindTable& current() { return active ? *active : standard(); }
-
 unsigned revision() { return changes; }
 
-Use::Use(const KindTable& table) : before_(active) {
-  active = &table;
+Use::Use(const KindTable& table) : before_(detail::active) {
+  detail::active = &table;
   ++changes;
 }
 
 Use::~Use() {
-  active = before_;
+  detail::active = before_ ? before_ : &standard();
   ++changes;
 }
 

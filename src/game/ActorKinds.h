@@ -58,21 +58,21 @@ class KindTable {
   // The rows must have passed check().
   explicit KindTable(std::vector<ActorKind> rows);
 
-  int count() const { return static_cast<int>(rows_.size()); }
-  bool isKind(int kind) const { return kind >= 0 && kind < count(); }
+  int count() const { return count_; }
+  bool isKind(int kind) const { return kind >= 0 && kind < count_; }
   // Valid kinds only.
   const ActorKind& row(int kind) const { return rows_[static_cast<size_t>(kind)]; }
   const std::vector<ActorKind>& rows() const { return rows_; }
   // The kind named so in a level, or -1.
   int kindOf(std::string_view name) const;
-  ActorClass classOf(int kind) const { return isKind(kind) ? row(kind).actorClass : ActorClass::kAnimal; }
-  bool isFox(int kind) const { return isKind(kind) && row(kind).actorClass == ActorClass::kFox; }
-  bool isHunter(int kind) const { return isKind(kind) && row(kind).actorClass == ActorClass::kHunter; }
+  ActorClass classOf(int kind) const { return isKind(kind) ? classes_[kind] : ActorClass::kAnimal; }
+  bool isFox(int kind) const { return isKind(kind) && classes_[kind] == ActorClass::kFox; }
+  bool isHunter(int kind) const { return isKind(kind) && classes_[kind] == ActorClass::kHunter; }
 
   bool preys(int hunter, int other) const { return isKind(hunter) && bit(preyBits_[hunter], other); }
   bool flees(int animal, int other) const { return isKind(animal) && bit(fleeBits_[animal], other); }
-  bool attacks(int kind) const { return isKind(kind) && row(kind).attacks; }
-  bool takesHoles(int kind) const { return isKind(kind) && row(kind).takesHoles; }
+  bool attacks(int kind) const { return isKind(kind) && bit(attackBits_, kind); }
+  bool takesHoles(int kind) const { return isKind(kind) && bit(holeBits_, kind); }
   long reward(int kind, bool latestLevel) const;
 
   // The rows as the level tools read them (ActorKinds.json).
@@ -81,17 +81,26 @@ class KindTable {
  private:
   static bool bit(uint32_t bits, int kind) { return kind >= 0 && kind < kMaxKinds && ((bits >> kind) & 1u) != 0; }
 
+  // The rows, and what the ticks ask of them kept flat beside.
   std::vector<ActorKind> rows_;
+  int count_ = 0;
+  ActorClass classes_[kMaxKinds] = {};
   uint32_t preyBits_[kMaxKinds] = {};
   uint32_t fleeBits_[kMaxKinds] = {};
+  uint32_t attackBits_ = 0;
+  uint32_t holeBits_ = 0;
 };
 
 namespace actorkinds {
 
 // The game's own kinds.
 const KindTable& standard();
-// The table play reads: the game's own, or one a test put in.
-const KindTable& current();
+namespace detail {
+extern const KindTable* active;  // the table in use; null only before start-up
+}
+// The table play reads: the game's own, or one a test put in. Inline: the
+// rule tick asks for every pair of actors.
+inline const KindTable& current() { return detail::active ? *detail::active : standard(); }
 // Changes each time another table is put in, for caches keyed by kind.
 unsigned revision();
 

@@ -201,10 +201,6 @@ void GameControl::onExit() {
 
 // --- queries -------------------------------------------------------------------
 
-GameSprite* GameControl::actorAt(size_t index) const {
-  return static_cast<GameSprite*>(sprites_->at(index));
-}
-
 bool GameControl::hasFox() const { return fox_ && sprites_->contains(fox_); }
 
 quorvane::PointF GameControl::getFoxPostion() const { return fox_ ? fox_->position() : PointF(); }

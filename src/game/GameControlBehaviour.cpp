@@ -10,6 +10,24 @@
 using quorvane::MatrixElement;
 using quorvane::Utility;
 
+namespace {
+
+// The first step of the way from p toward q for the actor, or false.
+bool firstStepToward(const GameBg& map, GameSprite* actor, quorvane::PointF p, quorvane::PointF q,
+                     quorvane::PointF* step) {
+  GameSprite::ChaseStep& memo = actor->chaseStep();
+  if (!memo.known || !(memo.from == p) || !(memo.to == q)) {
+    memo.found = map.firstStepValid(actor->typeId(), &p, &q, &memo.step);
+    memo.from = p;
+    memo.to = q;
+    memo.known = true;
+  }
+  *step = memo.step;
+  return memo.found;
+}
+
+}  // namespace
+
 // --- animal behaviour -----------------------------------------------------------------------------
 
 bool GameControl::preyValid(int hunterType, int otherType) {
@@ -38,12 +56,12 @@ void GameControl::findPrey(GameSprite* actor) {
 
   if (GameSprite* current = actor->prey(); current && senses(actor, current)) {
     const PointF q = current->position();
-    const std::vector<PointF> path = map_->getPathValid(type, &p, &q);
-    if (!path.empty()) {
+    PointF step;
+    if (firstStepToward(*map_, actor, p, q, &step)) {
       if (isHunter) {
         static_cast<HunterSprite*>(actor)->prey(current);
       } else {
-        actor->prey(current, &path.front());
+        actor->prey(current, &step);
       }
       return;
     }
@@ -60,9 +78,9 @@ void GameControl::findPrey(GameSprite* actor) {
       continue;
     }
     const PointF q = c->position();
-    const std::vector<PointF> path = map_->getPathValid(type, &p, &q);
-    if (path.empty()) continue;
-    actor->prey(c, &path.front());
+    PointF step;
+    if (!firstStepToward(*map_, actor, p, q, &step)) continue;
+    actor->prey(c, &step);
     return;
   }
   if (!found) actor->prey(nullptr, nullptr);

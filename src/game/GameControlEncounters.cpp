@@ -1,5 +1,7 @@
 // The play controller: fights on contact, the actors' events (cells, cover,
 // traps, holes), the hunters' shots, deaths, removals and the coins.
+#include <algorithm>
+
 #include "anim/SpriteAEExt.h"
 #include "core/AppCore.h"
 #include "core/ScreenSolution.h"
@@ -22,11 +24,21 @@ using quorvane::ScreenSolution;
 
 void GameControl::checkCollision() {
   const size_t n = sprites_->count();
-  std::vector<int> marks(n, 0);
+  // Marks of this tick: 1 fought as the attacker, 2 taken. Levels hold up
+  // to the validator's actor limit, so the heap is a fallback only.
+  constexpr size_t kInlineMarks = LevelValidator::kMaxActors;
+  int inlineMarks[kInlineMarks];
+  std::vector<int> heapMarks;
+  int* marks = inlineMarks;
+  if (n > kInlineMarks) {
+    heapMarks.resize(n);
+    marks = heapMarks.data();
+  }
+  std::fill(marks, marks + n, 0);
+  const KindTable& kinds = GameRules::kinds();
   for (size_t k = 0; k < n; ++k) {
     GameSprite* actor = actorAt(k);
-    const bool attacks = GameRules::attacks(actor->typeId());
-    if (marks[k] == 0 && attacks && checkCollision(actor, marks.data())) marks[k] = 1;
+    if (marks[k] == 0 && kinds.attacks(actor->typeId()) && checkCollision(actor, marks)) marks[k] = 1;
   }
   for (size_t j = n; j-- > 0;) {
     if (marks[j] != 2) continue;

@@ -165,11 +165,6 @@ void GameSprite::setPosition(PointF p) {
   notify(kEventCellChanged);
 }
 
-GameSprite::RectF GameSprite::getBoundRect() const {
-  const PointF p = position();
-  return {p.x - halfWidth_, p.y - halfHeight_, 2 * halfWidth_, 2 * halfHeight_};
-}
-
 GameSprite::RectF GameSprite::getBoundRectMax() const {
   const PointF p = position();
   return {p.x - 2 * halfWidth_, p.y - 2 * halfHeight_, 4 * halfWidth_, 4 * halfHeight_};
@@ -285,9 +280,11 @@ void GameSprite::makeLurking() {
 
 void GameSprite::prey(GameSprite* p, const PointF* target) {
   if (p) {
-    if (p != prey()) showComment("c_res.psd");
-    prey_ = p;
-    p->linkedBy(this);
+    if (p != prey()) {
+      showComment("c_res.psd");
+      prey_ = p;
+      p->linkedBy(this);
+    }
     doPlayAnimation(kStateRun, target);
     return;
   }

@@ -99,6 +99,18 @@ class GameSprite : public engine::Sprite {
   // Remembers that `other` now links to this actor, to tell it on leaving.
   void linkedBy(GameSprite* other);
 
+  // The last first step asked toward a prey. Asked again from the same spot
+  // toward the same spot, the map gives the same answer (it never changes
+  // during a level), so the rule tick keeps it instead of asking again.
+  struct ChaseStep {
+    PointF from;
+    PointF to;
+    PointF step;
+    bool found = false;
+    bool known = false;
+  };
+  ChaseStep& chaseStep() { return chaseStep_; }
+
   // Replaces the listener; it gets (this actor, pointer to the event code).
   void listener(engine::Node* target, quorvane::CallBackND callback);
 
@@ -106,7 +118,11 @@ class GameSprite : public engine::Sprite {
   // Moves the actor and reports a change of cell with 105.
   void setPosition(PointF p) override;
   void setPosition(float x, float y) { setPosition(PointF(x, y)); }
-  RectF getBoundRect() const;
+  // Inline: the rule tick tests every attacker against every actor.
+  RectF getBoundRect() const {
+    const PointF p = position();
+    return {p.x - halfWidth_, p.y - halfHeight_, 2 * halfWidth_, 2 * halfHeight_};
+  }
   RectF getBoundRectMax() const;
 
   // --- animation and effects ---------------------------------------------------
@@ -153,6 +169,7 @@ class GameSprite : public engine::Sprite {
   bool available_ = true;
   std::optional<quorvane::Listener> listener_;  // held in place
   bool inPlay_ = true;
+  ChaseStep chaseStep_;
   engine::WeakRef<GameSprite> prey_;
   engine::WeakRef<GameSprite> enemy_;
   // Those that took this actor as prey or enemy, each once, in that order.

@@ -5,7 +5,8 @@ HunterSprite* HunterSprite::create(int typeId) {
 }
 
 void HunterSprite::prey(GameSprite* p) {
-  if (p != prey() && p) showComment("c_res.psd");
+  if (p == prey()) return;
+  if (p) showComment("c_res.psd");
   prey_ = p;
   if (p) p->linkedBy(this);
 }

@@ -68,14 +68,13 @@ struct TargetKind {
   const char* icon;
 };
 
-// The kinds with a quota icon, in the kind table's order.
-std::vector<TargetKind> targetKinds() {
-  std::vector<TargetKind> kinds;
+// Calls f with each kind that has a quota icon, in the kind table's order.
+template <class F>
+void forEachTargetKind(F f) {
   const KindTable& table = GameRules::kinds();
   for (int t = 0; t < table.count(); ++t) {
-    if (!table.row(t).hudIcon.empty()) kinds.push_back({t, table.row(t).hudIcon.c_str()});
+    if (!table.row(t).hudIcon.empty()) f(TargetKind{t, table.row(t).hudIcon.c_str()});
   }
-  return kinds;
 }
 
 bool tutorialStepIs(TutorialModel* step, const char* name) { return step && step->name() == name; }
@@ -216,6 +215,7 @@ void GameLayer::buildHud(int level) {
     add(coinIcon_, kHudZ);
   }
   coinsLabel_ = LabelBmEx::createText("0");
+  shownCoins_ = 0;
   if (coinsLabel_) {
     coinsLabel_->setScale(fit);
     coinsLabel_->setAnchor({0, 0.5f});
@@ -236,17 +236,17 @@ void GameLayer::addTargetViews() {
   GameProfile* profile = controller_->profile();
   const float fit = ScreenSolution::getScaleFitByStd();
   float x = kFirstTargetX;
-  for (const TargetKind& item : targetKinds()) {
+  forEachTargetKind([&](const TargetKind& item) {
     const int target = profile->targetOf(item.type);
-    if (target <= 0) continue;
+    if (target <= 0) return;
     TargetView* view = TargetView::create(item.icon, target);
-    if (!view) continue;
+    if (!view) return;
     view->setScale(fit);
     view->setPosition(ScreenSolution::getPointByDesign(x, kHudY, kLeftBottom));
     add(view, kHudZ);
     x += kTargetStep;
     targetViews_[item.type] = view;
-  }
+  });
 }
 
 void GameLayer::addClockViews() {
@@ -318,11 +318,11 @@ void GameLayer::addEdgeArrows() {
   GameProfile* profile = controller_ ? controller_->profile() : nullptr;
   if (!profile) return;
   const float size = ScreenSolution::getScaleFitByStd() * kArrowSize;
-  for (const TargetKind& item : targetKinds()) {
-    if (profile->targetOf(item.type) <= 0) continue;
+  forEachTargetKind([&](const TargetKind& item) {
+    if (profile->targetOf(item.type) <= 0) return;
     edgeArrows_[item.type] = makeEdgeArrow(item.icon, size);
     if (edgeArrows_[item.type]) add(edgeArrows_[item.type], kHudZ);
-  }
+  });
   refreshEdgeArrows();
 }
 
@@ -364,17 +364,21 @@ bool GameLayer::nearestOfKind(int type, engine::Vec2 from, float viewTop, engine
 
 void GameLayer::refreshEdgeArrows() {
   if (!controller_ || !controller_->sprites()) return;
+  // A level without quotas has no arrows: nothing to place.
+  if (std::none_of(std::begin(edgeArrows_), std::end(edgeArrows_), [](engine::Node* a) { return a != nullptr; })) {
+    return;
+  }
   const engine::Rect area = arrowArea();
   const float viewTop = topBar_ ? worldBox(topBar_).minY() : contentSize().height;
   const engine::Vec2 centre{area.midX(), area.midY()};
   const int* counters = controller_->countSprite();
-  for (const TargetKind& item : targetKinds()) {
-    engine::Node* arrow = edgeArrows_[item.type];
+  for (int type = 0; type < KindTable::kMaxKinds; ++type) {
+    engine::Node* arrow = edgeArrows_[type];
     if (!arrow) continue;
     engine::Vec2 target;
     bool inView = false;
-    const bool any = nearestOfKind(item.type, centre, viewTop, &target, &inView);
-    const bool show = any && !inView && counters[item.type] > 0 && area.size.width > 0 && area.size.height > 0;
+    const bool any = nearestOfKind(type, centre, viewTop, &target, &inView);
+    const bool show = any && !inView && counters[type] > 0 && area.size.width > 0 && area.size.height > 0;
     arrow->setVisible(show);
     if (show) pointArrow(arrow, area, target);
   }
@@ -405,10 +409,15 @@ TargetView* GameLayer::targetView(int type) const {
 void GameLayer::refreshInfo() {
   if (!controller_) return;
   takeGrantedCoins();
-  if (coinsLabel_) coinsLabel_->setString(Utility::toString(static_cast<int>(controller_->coins())));
+  // Written only on a change: the rule tick asks ten times a second.
+  const long coins = controller_->coins();
+  if (coinsLabel_ && coins != shownCoins_) {
+    coinsLabel_->setString(Utility::toString(static_cast<int>(coins)));
+    shownCoins_ = coins;
+  }
   const int* counters = controller_->countSprite();
-  for (const TargetKind& item : targetKinds()) {
-    if (TargetView* view = targetView(item.type)) view->value(counters[item.type]);
+  for (int type = 0; type < KindTable::kMaxKinds; ++type) {
+    if (TargetView* view = targetViews_[type]) view->value(counters[type]);
   }
   if (totalTime_) totalTime_->value(controller_->downTotalTime());
   if (itemTime_) itemTime_->value(controller_->downItemTime());

@@ -178,6 +178,7 @@ class GameLayer : public LayerEx, public PlayListener {
   LabelBmEx* levelLabel_ = nullptr;
   engine::Sprite* coinIcon_ = nullptr;
   LabelBmEx* coinsLabel_ = nullptr;
+  long shownCoins_ = 0;  // what coinsLabel_ says
   LimitView* totalTime_ = nullptr;
   LimitView* itemTime_ = nullptr;
   TargetView* targetViews_[KindTable::kMaxKinds] = {};  // children, by actor type

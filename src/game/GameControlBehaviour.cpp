@@ -54,15 +54,13 @@ void GameControl::findPrey(GameSprite* actor) {
   if (isHunter && actor->status() == GameSprite::kStateShot) return;
   const PointF p = actor->position();
 
-  if (GameSprite* current = actor->prey(); current && senses(actor, current)) {
+  GameSprite* const current = actor->prey();
+  if (current && senses(actor, current)) {
     const PointF q = current->position();
     PointF step;
     if (firstStepToward(*map_, actor, p, q, &step)) {
-      if (isHunter) {
-        static_cast<HunterSprite*>(actor)->prey(current);
-      } else {
-        actor->prey(current, &step);
-      }
+      // A hunter keeps aiming as it was; the others run on toward it.
+      if (!isHunter) actor->keepChasing(&step);
       return;
     }
   }
@@ -83,7 +81,8 @@ void GameControl::findPrey(GameSprite* actor) {
     actor->prey(c, &step);
     return;
   }
-  if (!found) actor->prey(nullptr, nullptr);
+  // Nobody new: give up the one it had (none had, nothing to give up).
+  if (!found && current) actor->prey(nullptr, nullptr);
 }
 
 void GameControl::findEnemy() {

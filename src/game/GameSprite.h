@@ -50,9 +50,12 @@ class GameSprite : public engine::Sprite {
   virtual void doPlay();
   virtual void doPause();
   // The actor it hunts, or null once that one has left play.
-  virtual GameSprite* prey() const { return linked(prey_); }
+  GameSprite* prey() const { return linked(prey_); }
   // Chases p toward target (run), or with null gives up the current prey.
   virtual void prey(GameSprite* p, const PointF* target);
+  // Runs on toward target after the prey it has (prey(prey(), target)
+  // without asking again whom it hunts).
+  void keepChasing(const PointF* target) { doPlayAnimation(kStateRun, target); }
   virtual void enemy(GameSprite* e);
 
   // Does nothing when the cache has no such document, or for a state

@@ -8,7 +8,6 @@ class HunterSprite : public GameSprite {
   static HunterSprite* create(int typeId = kHunter);  // autoreleased, or null
 
   using GameSprite::prey;
-  GameSprite* prey() const override { return GameSprite::prey(); }
   // Takes aim at p without moving.
   void prey(GameSprite* p);
   // Turns to face the prey (the art faces left at positive scale).

@@ -55,7 +55,12 @@ class GameSprite : public engine::Sprite {
   virtual void prey(GameSprite* p, const PointF* target);
   // Runs on toward target after the prey it has (prey(prey(), target)
   // without asking again whom it hunts).
-  void keepChasing(const PointF* target) { doPlayAnimation(kStateRun, target); }
+  void keepChasing(const PointF* target) {
+    // Running there already is the usual answer of a tick: nothing to redo.
+    const bool runningThere = target && !cover_ && current_ && current_ == animations_[kStateRun] &&
+                              status_ == kStateRun && path_.size() == 1 && path_.front() == *target;
+    if (!runningThere) doPlayAnimation(kStateRun, target);
+  }
   virtual void enemy(GameSprite* e);
 
   // Does nothing when the cache has no such document, or for a state

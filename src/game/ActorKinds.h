@@ -1,9 +1,9 @@
 #pragma once
 // One row per actor kind: everything the level loader, the actors, the
 // rules, the HUD, the automatic player and the level tools need to know
-// about a kind. A new kind is a new row here plus its art; the level tools
-// read the same rows from ActorKinds.json, which the rules tests keep equal
-// to this table (they print the file to write when it drifts).
+// about a kind. A new kind is a new row in ActorKinds.cpp plus its art; the
+// level tools read the same rows from ActorKinds.json, which the rules tests
+// keep equal to this table (and say how to write it afresh when it drifts).
 #include <cstdint>
 #include <string>
 #include <string_view>

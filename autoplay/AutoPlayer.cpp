@@ -45,7 +45,7 @@ bool AutoPlayer::think(float now) {
   }
   if (trace_) {
     int left = 0;
-    for (int t = 1; t < 6; ++t) left += sight_.remaining[t];
+    for (int kindLeft : sight_.remaining) left += kindLeft;
     if (left != lastLeft_) std::fprintf(stderr, "%6.1f quota left %d\n", sight_.now, left);
     lastLeft_ = left;
   }
@@ -155,7 +155,7 @@ bool AutoPlayer::flee(bool survival) {
         // Never run past what beats the fox.
         const PointF p = GameBg::getCenterCell(&x);
         for (const Seen& s : sight_.actors) {
-          if (sight_.isThreat(s) && s.type != GameSprite::kHunter && p.distance(s.pos) < 1.3f * sight_.cell) bad = true;
+          if (sight_.isThreat(s) && !GameRules::kinds().isHunter(s.type) && p.distance(s.pos) < 1.3f * sight_.cell) bad = true;
         }
       }
       engine::Vec2 at;
@@ -191,7 +191,7 @@ void AutoPlayer::useItems() {
   // while keeping enough for more time.
   if (sight_.totalLimit <= 0 || std::find(taps_.items.begin(), taps_.items.end(), "fast") != taps_.items.end()) return;
   int left = 0, all = 0;
-  for (int t = 1; t < 6; ++t) {
+  for (int t = 1; t < KindTable::kMaxKinds; ++t) {
     left += sight_.remaining[t];
     if (TargetView* v = layer_->targetView(t)) all += v->targetVal();
   }

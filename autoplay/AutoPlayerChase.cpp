@@ -25,7 +25,7 @@ bool AutoPlayer::chase() {
     // The fight cloud holds the fox for a moment: not next to what beats it.
     float threatNear = 0;
     for (const Seen& t : sight_.actors) {
-      const bool beatsFox = sight_.isThreat(t) && t.type != GameSprite::kHunter;
+      const bool beatsFox = sight_.isThreat(t) && !GameRules::kinds().isHunter(t.type);
       if (beatsFox && t.pos.distance(s.pos) < kCloudRoom * sight_.cell) threatNear = 20;
     }
     const float cost = static_cast<float>(r.size()) + routes_.pathDanger(r) * 2 + threatNear;
@@ -36,7 +36,7 @@ bool AutoPlayer::chase() {
     }
   }
   if (bestRoute.empty()) return false;
-  if (prey && prey->type == GameSprite::kHunter && waitForShot(*prey)) return true;
+  if (prey && GameRules::kinds().isHunter(prey->type) && waitForShot(*prey)) return true;
   if (bestRoute.size() < 2) return false;  // on it: the next rule tick catches it
   // Through a hole the route goes on from its far end: first stop there.
   size_t last = bestRoute.size() - 1;
@@ -146,7 +146,7 @@ bool AutoPlayer::explore() {
     }
   }
   GameControl* control = layer_->controller();
-  for (int t = 1; best >= 1e9f && control && t < 6; ++t) {
+  for (int t = 1; best >= 1e9f && control && t < KindTable::kMaxKinds; ++t) {
     const engine::Node* arrow = layer_->edgeArrow(t);
     if (!arrow || !arrow->visible() || sight_.remaining[t] <= 0) continue;
     // Past the arrow, two cells on from where it sits.

@@ -25,7 +25,7 @@ inline constexpr long kMaxTimeItems = 3;
 inline constexpr float kCloudRoom = 2.5f;      // cells between a prey and a predator for a safe catch
 
 // Ducks and rabbits run from the fox; the rest come at it or keep their ground.
-inline bool fleesAlongLines(const Seen& s) { return s.type == GameSprite::kDuck || s.type == GameSprite::kRabbit; }
+inline bool fleesAlongLines(const Seen& s) { return GameRules::kinds().flees(s.type, GameRules::kFox); }
 
 inline bool sameCell(const Cell& a, const Cell& b) { return a.column == b.column && a.row == b.row; }
 

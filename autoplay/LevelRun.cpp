@@ -20,6 +20,7 @@
 #include "engine/services/FileSystem.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/MainThreadQueue.h"
+#include "game/GameRules.h"
 #include "game/GameControl.h"
 #include "game/LimitView.h"
 #include "gamescreen/GameLayer.h"
@@ -45,8 +46,6 @@ constexpr float kGrace = 200.0f;      // seconds past the clocks before giving u
 constexpr int kTutorialFrames = 900;  // a tutorial step that takes longer is stuck
 constexpr int kStrayFrames = 30;
 
-const char* const kTargetAttrs[] = {"", "ducks", "rabbits", "wolfs", "bears", "hunters"};
-
 }  // namespace
 
 void resetEngine(const RunOptions& options) {
@@ -67,8 +66,10 @@ long coinsBefore(int level) {
     std::unique_ptr<quorvane::XmlNode> root(
         quorvane::XmlParser::parseFile(quorvane::Utility::formatString("level/%02d.xml", l)));
     if (!root) continue;
-    for (int t = 1; t < GameControl::kTypes; ++t) {
-      coins += root->getAttrInt(kTargetAttrs[t], 0) * GameControl::rewardOf(t, false);
+    const KindTable& kinds = GameRules::kinds();
+    for (int t = 0; t < kinds.count(); ++t) {
+      const std::string& quota = kinds.row(t).quota;
+      if (!quota.empty()) coins += root->getAttrInt(quota.c_str(), 0) * GameControl::rewardOf(t, false);
     }
     // The first-completion bonus, five coins a second left, with half the clock left.
     coins += static_cast<long>(root->getAttrLong("totalTime", 0) * 0.5 * 5);

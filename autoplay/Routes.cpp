@@ -57,10 +57,10 @@ float Routes::cellDanger(const Cell& c) const {
   float danger = 0;
   const bool covered = cover(c);
   for (const Seen& s : sight_.actors) {
-    if (s.type == GameSprite::kHunter && !covered && centre.distance(s.pos) < s.eye) danger += 0.4f;
+    if (GameRules::kinds().isHunter(s.type) && !covered && centre.distance(s.pos) < s.eye) danger += 0.4f;
     if (!sight_.isThreat(s)) continue;
     const float d = centre.distance(s.pos + s.velocity * 0.3f) / sight_.cell;
-    const float reach = s.type == GameSprite::kHunter ? s.eye / sight_.cell : 2.0f;
+    const float reach = GameRules::kinds().isHunter(s.type) ? s.eye / sight_.cell : 2.0f;
     if (d < reach + 0.5f) danger += (reach + 0.5f - d);
   }
   return danger;
@@ -150,7 +150,7 @@ float Routes::safety(const Cell& c) const {
     const float d = centre.distance(ahead) / sight_.cell;
     const float sense = (covered ? s.nose : s.eye) / sight_.cell;
     float r = d - sense;
-    if (s.type != GameSprite::kHunter) {
+    if (!GameRules::kinds().isHunter(s.type)) {
       const Cell from = cellOf(s.pos);
       if (sight_.map->getPathValid(s.type, &from, &c).size() < 2 && d > 1.2f) r += 1.5f;
       r = std::min(r, d - 1.0f);  // never close

@@ -90,7 +90,7 @@ void Sight::look(float at) {
 
   // The top bar: quotas, clocks, coins.
   survival = true;
-  for (int t = 1; t < 6; ++t) {
+  for (int t = 1; t < KindTable::kMaxKinds; ++t) {
     TargetView* view = layer_->targetView(t);
     remaining[t] = view ? view->value() : 0;
     if (view) survival = false;
@@ -147,7 +147,7 @@ void Sight::judgeByKind(Seen* s) const {
   s->eye = kUsual[s->type].eye * cell / 100.0f;
   s->nose = kUsual[s->type].nose * cell / 100.0f;
   const bool asked = s->type > 0 && remaining[s->type] > 0;
-  const bool predator = s->type == GameSprite::kWolf || s->type == GameSprite::kBear || s->type == GameSprite::kHunter;
+  const bool predator = GameRules::kinds().preys(s->type, GameRules::kFox);
   if (s->type == GameSprite::kFox) {
     s->power = 2;
   } else if (asked || !predator) {
@@ -188,14 +188,16 @@ bool Sight::isCatchable(const Seen& s) const {
 }
 
 bool Sight::isThreat(const Seen& s) const {
-  if (s.type == GameSprite::kHunter) return !isCatchable(s);  // shoots whatever it sees
-  if (s.type != GameSprite::kWolf && s.type != GameSprite::kBear) return false;
+  const KindTable& kinds = GameRules::kinds();
+  if (kinds.isHunter(s.type)) return !isCatchable(s);  // shoots whatever it sees
+  // The rest that come at the fox: they fight on contact and hunt it.
+  if (!kinds.attacks(s.type) || !kinds.preys(s.type, GameRules::kFox)) return false;
   if (isCatchable(s)) return false;  // the fox strikes first
   return static_cast<float>(static_cast<int>(s.power)) >= fox.power;
 }
 
 bool Sight::wanted(const Seen& s) const {
-  return s.type > 0 && s.type < 6 && remaining[s.type] > 0 && isCatchable(s);
+  return s.type > 0 && s.type < KindTable::kMaxKinds && remaining[s.type] > 0 && isCatchable(s);
 }
 
 }  // namespace autoplay

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Utility.h"
+#include "game/ActorKinds.h"
 #include "game/MatrixElement.h"
 
 class GameBg;
@@ -52,7 +53,7 @@ struct Sight {
   std::vector<Seen> bullets;
   float dtLook = 0;
   float cell = 80;
-  int remaining[6] = {};
+  int remaining[KindTable::kMaxKinds] = {};  // by actor type
   bool survival = false;
   float totalLeft = 0, totalLimit = 0, itemLeft = 0, itemLimit = 0;
   long coins = 0;

@@ -51,14 +51,15 @@ std::string levelText(int actors) {
   std::string doc = "<level><bg matrix=\"" + std::to_string(kColumns) + "," + std::to_string(kRows) +
                     "\" imgSheet=\"tiles_meadow.plist\"><g imgs=\"meadow_grass_a.psd\">0,0,0,0</g></bg>"
                     "<special/><map>";
-  for (const char* kind : LevelSchema::kKindNames) doc += std::string("<") + kind + ">" + grid + "</" + kind + ">";
+  const KindTable& kinds = GameRules::kinds();
+  for (const ActorKind& kind : kinds.rows()) doc += "<" + kind.name + ">" + grid + "</" + kind.name + ">";
   doc += "</map><sprite imgSheet=\"actors.plist\">";
   for (int i = 0; i < actors; ++i) {
-    const int kind = i == 0 ? 0 : 1 + i % 5;
-    const char* name = LevelSchema::kKindNames[kind];
+    const int kind = i == 0 ? 0 : 1 + i % (kinds.count() - 1);
+    const std::string& name = kinds.row(kind).name;
     // Attackers can take nobody (power 0 against 5); attackers never touch.
     const bool attacker = GameRules::attacks(kind);
-    doc += std::string("<") + name + " pos=\"" + std::to_string(2 * (i % (kColumns / 2))) + "," +
+    doc += "<" + name + " pos=\"" + std::to_string(2 * (i % (kColumns / 2))) + "," +
            std::to_string(2 * (i / (kColumns / 2))) + "\" vwalk=\"60\" vrun=\"120\" eye=\"400\" nose=\"150\" power=\"" +
            (attacker ? "0" : "5") + "\"/>";
   }

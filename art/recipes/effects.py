@@ -1,6 +1,7 @@
 """Effect frames: fight cloud, flies, bullet, sleep letters, death marks."""
 from style import P, INK, path, fpath, ell, fell, circ, fcirc, poly, text, g
 import actor_parts as ap
+import kinds
 
 
 def puff(w, h, col="#f3ecdf", shade="#d9cdb9"):
@@ -71,6 +72,6 @@ def frames_actors():
         "fx_fly.psd": (16, 13, g(fly(), "scale(1.6)")),  # 0.7 on the map: still a readable fly
         "bullet.psd": (18, 8, bullet()),
     }
-    for k in "fdrwbh":
-        out[f"{k}_die.psd"] = death_mark(k)
+    for code, frame in kinds.death_marks():
+        out[frame] = death_mark(code)
     return out

@@ -2,6 +2,7 @@
 import math
 from style import P, INK, path, fpath, ell, fell, circ, fcirc, poly, line, text
 import actor_parts as ap
+import kinds
 
 W = "#ffffff"
 
@@ -242,8 +243,8 @@ def frames():
 
 def frames_ctrl():
     F = {}
-    for k, name in (("d", "iconDuck"), ("r", "iconRabbit"), ("w", "iconWolf"), ("b", "iconBear"), ("h", "iconHunter")):
-        F[f"{name}.psd"] = (34, 34, circ(17, 17, 15.5, "#fff3dc", w=2) + head_icon(k, 34))
+    for code, frame in kinds.hud_icons():
+        F[frame] = (34, 34, circ(17, 17, 15.5, "#fff3dc", w=2) + head_icon(code, 34))
     F["iconTotalTime.psd"] = (34, 34, f'<g transform="scale(0.85)">{clock(40)}</g>')
     F["iconItemTime.psd"] = (34, 34, f'<g transform="scale(0.85)">{clock(40, stopwatch=True)}</g>')
     for n, v in (("price_fast", "2000"), ("price_hide", "500"), ("price_timeexpand", "1000")):

@@ -25,13 +25,6 @@ namespace {
 constexpr const char* kWaterTimer = "GameBg.water";
 constexpr float kDesignCell = 80.0f;
 
-// Truncation toward zero that stays defined for any float.
-int truncate(float v) {
-  if (std::isnan(v)) return 0;
-  if (v <= static_cast<float>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-  if (v >= static_cast<float>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-  return static_cast<int>(v);
-}
 
 const XmlNode::Childs kNoChildren;
 const XmlNode::Childs& childrenOf(XmlNode* node) {
@@ -228,12 +221,6 @@ GameBg::PointF GameBg::getCenterCell(int c, int r) {
   return {static_cast<float>(c) * s + s * 0.5f, static_cast<float>(r) * s + s * 0.5f};
 }
 
-MatrixElement GameBg::getMatrix(const PointF* p) {
-  if (!p) return {};
-  const float s = static_cast<float>(_sizeCell);
-  return {truncate(p->x / s), truncate(p->y / s)};
-}
-
 GameBg::PointF GameBg::getCenterCellByPos(const PointF* p) {
   MatrixElement cell = getMatrix(p);
   return getCenterCell(&cell);
@@ -307,20 +294,44 @@ bool GameBg::lineOpen(int kind, const MatrixElement& from, const MatrixElement& 
   }
 }
 
+int GameBg::pathCells(int kind, const MatrixElement& from, const MatrixElement& to, MatrixElement out[3]) const {
+  if (from.equal(to) || !isInside(to.column, to.row)) {
+    out[0] = from;
+    return 1;
+  }
+  if (from.column == to.column || from.row == to.row) {
+    if (!lineOpen(kind, from, to)) return 0;
+    out[0] = from;
+    out[1] = to;
+    return 2;
+  }
+  // The row leg first, then the column leg first.
+  const MatrixElement corners[2] = {{to.column, from.row}, {from.column, to.row}};
+  for (const MatrixElement& corner : corners) {
+    if (lineOpen(kind, from, corner) && lineOpen(kind, corner, to)) {
+      out[0] = from;
+      out[1] = corner;
+      out[2] = to;
+      return 3;
+    }
+  }
+  return 0;
+}
+
 std::vector<MatrixElement> GameBg::getPathValid(int kind, const MatrixElement* from,
                                                 const MatrixElement* to) const {
   if (!from || !to) return {};
-  if (from->equal(*to) || !isInside(to->column, to->row)) return {*from};
-  if (from->column == to->column || from->row == to->row) {
-    if (lineOpen(kind, *from, *to)) return {*from, *to};
-    return {};
-  }
-  // The row leg first, then the column leg first.
-  const MatrixElement corners[2] = {{to->column, from->row}, {from->column, to->row}};
-  for (const MatrixElement& corner : corners) {
-    if (lineOpen(kind, *from, corner) && lineOpen(kind, corner, *to)) return {*from, corner, *to};
-  }
-  return {};
+  MatrixElement cells[3];
+  const int n = pathCells(kind, *from, *to, cells);
+  return std::vector<MatrixElement>(cells, cells + n);
+}
+
+size_t GameBg::skippedCells(const PointF& from, const MatrixElement* cells, int count) {
+  // Already on the line toward the next waypoint: go straight on; otherwise
+  // back to the own cell's centre first, never cutting a corner.
+  if (count < 2) return 0;
+  const PointF next = getCenterCell(&cells[1]);
+  return (from.x == next.x || from.y == next.y) ? 1 : 0;
 }
 
 std::vector<GameBg::PointF> GameBg::getPathValid(int kind, const PointF* from, const PointF* to) const {
@@ -329,18 +340,34 @@ std::vector<GameBg::PointF> GameBg::getPathValid(int kind, const PointF* from, c
   const MatrixElement toCell = getMatrix(to);
   // No walking off the map toward a point outside it.
   if (!isInside(toCell.column, toCell.row)) return {};
-  const std::vector<MatrixElement> cells = getPathValid(kind, &fromCell, &toCell);
-  if (cells.empty()) return {};
-  if (cells.size() == 1) {
+  MatrixElement cells[3];
+  const int n = pathCells(kind, fromCell, toCell, cells);
+  if (n == 0) return {};
+  if (n == 1) {
     const PointF target = getCenterCell(&toCell);
     if (from->x == target.x || from->y == target.y) return {target};
     return {getCenterCell(&fromCell), target};
   }
-  // Already on the line toward the next waypoint: go straight on; otherwise
-  // back to the own cell's centre first, never cutting a corner.
-  const PointF next = getCenterCell(&cells[1]);
-  const size_t first = (from->x == next.x || from->y == next.y) ? 1 : 0;
+  const size_t first = skippedCells(*from, cells, n);
   std::vector<PointF> points;
-  for (size_t i = first; i < cells.size(); ++i) points.push_back(getCenterCell(&cells[i]));
+  points.reserve(static_cast<size_t>(n) - first);
+  for (size_t i = first; i < static_cast<size_t>(n); ++i) points.push_back(getCenterCell(&cells[i]));
   return points;
+}
+
+bool GameBg::firstStepValid(int kind, const PointF* from, const PointF* to, PointF* step) const {
+  if (!from || !to || !step) return false;
+  const MatrixElement fromCell = getMatrix(from);
+  const MatrixElement toCell = getMatrix(to);
+  if (!isInside(toCell.column, toCell.row)) return false;
+  MatrixElement cells[3];
+  const int n = pathCells(kind, fromCell, toCell, cells);
+  if (n == 0) return false;
+  if (n == 1) {
+    const PointF target = getCenterCell(&toCell);
+    *step = (from->x == target.x || from->y == target.y) ? target : getCenterCell(&fromCell);
+    return true;
+  }
+  *step = getCenterCell(&cells[skippedCells(*from, cells, n)]);
+  return true;
 }

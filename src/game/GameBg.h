@@ -2,6 +2,8 @@
 // The level map: a grid of cell nodes with their tiles, the special cells
 // (holes, traps, water), one walkability grid per actor kind, view culling
 // and the path queries. The grid geometry is class-wide: one map at a time.
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -22,8 +24,8 @@ class GameBg : public engine::Layer {
   using MatrixElement = quorvane::MatrixElement;
   using XmlNode = quorvane::XmlNode;
 
-  // Actor kinds: 0 fox, 1 duck, 2 rabbit, 3 wolf, 4 bear, 5 hunter.
-  static constexpr int kKinds = LevelSchema::kKinds;
+  // One walkability grid per actor kind of the kind table.
+  static constexpr int kKinds = LevelSchema::kMaxKinds;
   static constexpr float kWaterInterval = 0.2f;
 
   static GameBg* create();  // autoreleased, or null
@@ -31,7 +33,7 @@ class GameBg : public engine::Layer {
   bool init() override;
 
   // --- names of the level document ------------------------------------
-  // Actor kind of "fox" ... "hunter", or -1.
+  // The actor kind of an element's name, or -1.
   static int kindOf(const std::string& name) { return LevelSchema::kindOf(name); }
   // The kind a "map" child stands for: unknown names count as the fox's.
   static int kindOfGrid(const std::string& name) { return LevelSchema::kindOfGrid(name); }
@@ -63,8 +65,19 @@ class GameBg : public engine::Layer {
   static MatrixElement convertUI2GL(const char* text);
   static PointF getCenterCell(int c, int r);
   static PointF getCenterCell(const MatrixElement* cell) { return getCenterCell(cell->column, cell->row); }
-  // Each quotient truncated toward zero.
-  static MatrixElement getMatrix(const PointF* p);
+  // Each quotient truncated toward zero; inline, as every step asks.
+  static MatrixElement getMatrix(const PointF* p) {
+    if (!p) return {};
+    const float s = static_cast<float>(_sizeCell);
+    return {truncate(p->x / s), truncate(p->y / s)};
+  }
+  // Truncation toward zero that stays defined for any float.
+  static int truncate(float v) {
+    if (std::isnan(v)) return 0;
+    if (v <= static_cast<float>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    if (v >= static_cast<float>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return static_cast<int>(v);
+  }
   static PointF getCenterCellByPos(const PointF* p);
   static bool isInside(int c, int r) { return c >= 0 && c < _bgCols && r >= 0 && r < _bgRows; }
 
@@ -97,6 +110,9 @@ class GameBg : public engine::Layer {
                                           const MatrixElement* to) const;
   // Cell centres to walk to; empty when there is no path.
   std::vector<PointF> getPathValid(int kind, const PointF* from, const PointF* to) const;
+  // The first of those centres, without building the list (the rule tick
+  // asks this for every chase); false when there is no path.
+  bool firstStepValid(int kind, const PointF* from, const PointF* to, PointF* step) const;
 
  protected:
   GameBg();
@@ -111,6 +127,11 @@ class GameBg : public engine::Layer {
   void buildSpecials(XmlNode* special);
   void buildGrids(XmlNode* map);
   bool lineOpen(int kind, const MatrixElement& from, const MatrixElement& to) const;
+  // The cells of the matrix path into out (at most three); 0 when none.
+  int pathCells(int kind, const MatrixElement& from, const MatrixElement& to, MatrixElement out[3]) const;
+  // Of the points path from `from` over `cells`, how many cells it skips:
+  // the own cell's centre is left out when already on the line onward.
+  static size_t skippedCells(const PointF& from, const MatrixElement* cells, int count);
   void addSpecial(XmlNode* node, engine::Sprite* sprite, const MatrixElement& cell);
 
   static int _bgCols;

@@ -30,7 +30,7 @@ using quorvane::XmlNode;
 
 quorvane::SpriteManager GameControl::SpriteMng;
 
-static_assert(GameControl::kTypes == GameRules::kKinds);
+static_assert(GameControl::kTypes == GameRules::kMaxKinds);
 
 namespace {
 
@@ -99,14 +99,14 @@ bool GameControl::loadGame(int level, SizeF size) {
   profile_ = GameProfile::create(level);
   profile_->limitTotalTime(root->getAttrLong("totalTime", 0));
   profile_->limitItemTime(root->getAttrLong("itemTime", 0));
-  profile_->targetDucks(root->getAttrInt("ducks", 0));
-  profile_->targetRabbits(root->getAttrInt("rabbits", 0));
-  profile_->targetWolfs(root->getAttrInt("wolfs", 0));
-  profile_->targetBears(root->getAttrInt("bears", 0));
-  profile_->targetHunters(root->getAttrInt("hunters", 0));
+  const KindTable& kinds = GameRules::kinds();
+  for (int t = 0; t < kinds.count(); ++t) {
+    const std::string& quota = kinds.row(t).quota;
+    if (!quota.empty()) profile_->target(t, root->getAttrInt(quota.c_str(), 0));
+  }
   downTotalTime_ = static_cast<float>(profile_->limitTotalTime());
   downItemTime_ = static_cast<float>(profile_->limitItemTime());
-  for (int t = 1; t < kTypes; ++t) counters_[t] = profile_->targetOf(t);
+  for (int t = 0; t < kTypes; ++t) counters_[t] = kinds.isFox(t) ? 0 : profile_->targetOf(t);
   noTarget_ = true;
   for (int counter : counters_) {
     if (counter > 0) noTarget_ = false;
@@ -151,16 +151,20 @@ bool GameControl::buildActors(XmlNode* spriteNode) {
 }
 
 GameSprite* GameControl::createActor(XmlNode* node) {
-  const std::string& kind = node->name();
+  const int type = GameBg::kindOf(node->name());
+  if (type < 0) return nullptr;  // not an actor
   GameSprite* actor = nullptr;
-  if (kind == "fox") {
-    actor = FoxSprite::create();
-    if (actor) fox_ = actor;
-  } else if (kind == "hunter") {
-    actor = HunterSprite::create();
-  } else {
-    const int type = GameBg::kindOf(kind);
-    if (type > 0) actor = GameSprite::create(type);
+  switch (GameRules::kinds().classOf(type)) {
+    case ActorClass::kFox:
+      actor = FoxSprite::create();
+      if (actor) fox_ = actor;
+      break;
+    case ActorClass::kHunter:
+      actor = HunterSprite::create(type);
+      break;
+    default:
+      actor = GameSprite::create(type);
+      break;
   }
   if (!actor) return nullptr;
 
@@ -196,10 +200,6 @@ void GameControl::onExit() {
 }
 
 // --- queries -------------------------------------------------------------------
-
-GameSprite* GameControl::actorAt(size_t index) const {
-  return static_cast<GameSprite*>(sprites_->at(index));
-}
 
 bool GameControl::hasFox() const { return fox_ && sprites_->contains(fox_); }
 
@@ -383,7 +383,7 @@ void GameControl::spriteMoveEnd(GameSprite* actor) {
   int idleEnd = GameSprite::kEventAnimationEnd;
   switch (actor->status()) {
     case GameSprite::kStateWalk:
-      if (actor->typeId() == GameSprite::kHunter && actor->prey()) {
+      if (GameRules::kinds().isHunter(actor->typeId()) && actor->prey()) {
         hunterShooting(static_cast<HunterSprite*>(actor));
         return;
       }

@@ -12,6 +12,7 @@
 #include "core/Utility.h"
 #include "engine/base/RefArray.h"
 #include "engine/scene/Sprite.h"
+#include "game/ActorKinds.h"
 #include "game/GameBase.h"
 #include "game/MatrixElement.h"
 
@@ -37,7 +38,8 @@ class GameControl : public quorvane::GameBase {
   static constexpr int kNavZ = 100;
   static constexpr float kMoveInterval = 0.01f;
   static constexpr float kRuleInterval = 0.1f;
-  static constexpr int kTypes = 6;
+  // Bounds of the per-kind counters (the kind table has at most this many).
+  static constexpr int kTypes = KindTable::kMaxKinds;
 
   // The animation cache shared by every screen and by the actors.
   static quorvane::SpriteManager SpriteMng;
@@ -56,7 +58,7 @@ class GameControl : public quorvane::GameBase {
   GameProfile* profile() const { return profile_; }
   float downTotalTime() const { return downTotalTime_; }
   float downItemTime() const { return downItemTime_; }
-  // Counter t (index by actor type) of animals still to catch.
+  // Counter t (index by actor type) of animals still to catch, kTypes long.
   int* countSprite() { return counters_; }
   long coins() const { return coins_; }
   void coins(long value) { coins_ = quorvane::counter::clamp(value); }  // 0 .. the counters' ceiling
@@ -139,8 +141,6 @@ class GameControl : public quorvane::GameBase {
   void eventGameSprite(engine::Node* actor, void* data);
   void dieGameSprite(GameSprite* actor);
   void removeGameSprite(GameSprite* killer, GameSprite* victim);
-  void removePrey(GameSprite* victim);
-  void removeEnemy(GameSprite* victim);
   void checkAvailableAnimal();
   // A run of the fox or a rabbit that ends on a hole comes out at its link.
   void applyHole(GameSprite* actor);

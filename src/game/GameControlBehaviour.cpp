@@ -10,6 +10,24 @@
 using quorvane::MatrixElement;
 using quorvane::Utility;
 
+namespace {
+
+// The first step of the way from p toward q for the actor, or false.
+bool firstStepToward(const GameBg& map, GameSprite* actor, quorvane::PointF p, quorvane::PointF q,
+                     quorvane::PointF* step) {
+  GameSprite::ChaseStep& memo = actor->chaseStep();
+  if (!memo.known || !(memo.from == p) || !(memo.to == q)) {
+    memo.found = map.firstStepValid(actor->typeId(), &p, &q, &memo.step);
+    memo.from = p;
+    memo.to = q;
+    memo.known = true;
+  }
+  *step = memo.step;
+  return memo.found;
+}
+
+}  // namespace
+
 // --- animal behaviour -----------------------------------------------------------------------------
 
 bool GameControl::preyValid(int hunterType, int otherType) {
@@ -30,20 +48,19 @@ void GameControl::findPrey() {
 void GameControl::findPrey(GameSprite* actor) {
   if (actor == fox_ || !actor->available()) return;
   const int type = actor->typeId();
-  if (type == GameSprite::kFox) return;
-  if (type == GameSprite::kHunter && actor->status() == GameSprite::kStateShot) return;
-  const bool isHunter = type == GameSprite::kHunter;
+  const KindTable& kinds = GameRules::kinds();
+  if (kinds.isFox(type)) return;
+  const bool isHunter = kinds.isHunter(type);
+  if (isHunter && actor->status() == GameSprite::kStateShot) return;
   const PointF p = actor->position();
 
-  if (GameSprite* current = actor->prey(); current && senses(actor, current)) {
+  GameSprite* const current = actor->prey();
+  if (current && senses(actor, current)) {
     const PointF q = current->position();
-    const std::vector<PointF> path = map_->getPathValid(type, &p, &q);
-    if (!path.empty()) {
-      if (isHunter) {
-        static_cast<HunterSprite*>(actor)->prey(current);
-      } else {
-        actor->prey(current, &path.front());
-      }
+    PointF step;
+    if (firstStepToward(*map_, actor, p, q, &step)) {
+      // A hunter keeps aiming as it was; the others run on toward it.
+      if (!isHunter) actor->keepChasing(&step);
       return;
     }
   }
@@ -59,12 +76,13 @@ void GameControl::findPrey(GameSprite* actor) {
       continue;
     }
     const PointF q = c->position();
-    const std::vector<PointF> path = map_->getPathValid(type, &p, &q);
-    if (path.empty()) continue;
-    actor->prey(c, &path.front());
+    PointF step;
+    if (!firstStepToward(*map_, actor, p, q, &step)) continue;
+    actor->prey(c, &step);
     return;
   }
-  if (!found) actor->prey(nullptr, nullptr);
+  // Nobody new: give up the one it had (none had, nothing to give up).
+  if (!found && current) actor->prey(nullptr, nullptr);
 }
 
 void GameControl::findEnemy() {
@@ -77,9 +95,10 @@ void GameControl::findEnemy() {
 }
 
 void GameControl::findEnemy(GameSprite* actor) {
-  if (actor == fox_ || actor->typeId() == GameSprite::kFox || !actor->available()) return;
   const int type = actor->typeId();
-  const bool isHunter = type == GameSprite::kHunter;
+  const KindTable& kinds = GameRules::kinds();
+  if (actor == fox_ || kinds.isFox(type) || !actor->available()) return;
+  const bool isHunter = kinds.isHunter(type);
   const PointF p = actor->position();
   float best = actor->eyeRadius();
   GameSprite* chosen = nullptr;
@@ -162,44 +181,29 @@ void GameControl::randomGameSpriteState(GameSprite* actor, const int* list, int 
   actor->doPlayAnimation(state, &gamecontrol::noPath());
 }
 
-namespace {
-
-template <size_t N>
-constexpr int countOf(const int (&)[N]) {
-  return static_cast<int>(N);
-}
-
-}  // namespace
-
 void GameControl::chooseIdle(GameSprite* actor) {
   const int state = actor->status();
   if (state == GameSprite::kStateWalk || state == GameSprite::kStateRun) return;
-  switch (actor->typeId()) {
-    case GameSprite::kFox:
-      actor->doPlayAnimation(GameRules::kIdleFox[Utility::random(countOf(GameRules::kIdleFox))]);
+  const int type = actor->typeId();
+  const KindTable& kinds = GameRules::kinds();
+  if (!kinds.isKind(type)) return;
+  const std::vector<int>& idle = kinds.row(type).idle;
+  const int n = static_cast<int>(idle.size());
+  switch (kinds.classOf(type)) {
+    case ActorClass::kFox:
+      actor->doPlayAnimation(idle[static_cast<size_t>(Utility::random(n))]);
       return;
-    case GameSprite::kDuck:
-      randomGameSpriteState(actor, GameRules::kIdleDuck, countOf(GameRules::kIdleDuck));
-      return;
-    case GameSprite::kRabbit:
-      randomGameSpriteState(actor, GameRules::kIdleRabbit, countOf(GameRules::kIdleRabbit));
-      return;
-    case GameSprite::kWolf:
-      randomGameSpriteState(actor, GameRules::kIdleWolf, countOf(GameRules::kIdleWolf));
-      return;
-    case GameSprite::kBear:
-      randomGameSpriteState(actor, GameRules::kIdleBear, countOf(GameRules::kIdleBear));
-      return;
-    case GameSprite::kHunter:
+    case ActorClass::kHunter:
       if (state == GameSprite::kStateShot) {
         actor->doPlayAnimation(GameSprite::kStateIdle);
       } else if (actor->prey()) {
         hunterShooting(static_cast<HunterSprite*>(actor));
       } else {
-        randomGameSpriteState(actor, GameRules::kIdleHunter, countOf(GameRules::kIdleHunter));
+        randomGameSpriteState(actor, idle.data(), n);
       }
       return;
     default:
+      randomGameSpriteState(actor, idle.data(), n);
       return;
   }
 }

@@ -1,5 +1,7 @@
 // The play controller: fights on contact, the actors' events (cells, cover,
 // traps, holes), the hunters' shots, deaths, removals and the coins.
+#include <algorithm>
+
 #include "anim/SpriteAEExt.h"
 #include "core/AppCore.h"
 #include "core/ScreenSolution.h"
@@ -18,22 +20,25 @@ using quorvane::AppCore;
 using quorvane::MatrixElement;
 using quorvane::ScreenSolution;
 
-namespace {
-
-constexpr const char* kDeathMarks[GameRules::kKinds] = {"f_die.psd", "d_die.psd", "r_die.psd",
-                                                       "w_die.psd", "b_die.psd", "h_die.psd"};
-
-}  // namespace
-
 // --- encounters -------------------------------------------------------------------------------------
 
 void GameControl::checkCollision() {
   const size_t n = sprites_->count();
-  std::vector<int> marks(n, 0);
+  // Marks of this tick: 1 fought as the attacker, 2 taken. Levels hold up
+  // to the validator's actor limit, so the heap is a fallback only.
+  constexpr size_t kInlineMarks = LevelValidator::kMaxActors;
+  int inlineMarks[kInlineMarks];
+  std::vector<int> heapMarks;
+  int* marks = inlineMarks;
+  if (n > kInlineMarks) {
+    heapMarks.resize(n);
+    marks = heapMarks.data();
+  }
+  std::fill(marks, marks + n, 0);
+  const KindTable& kinds = GameRules::kinds();
   for (size_t k = 0; k < n; ++k) {
     GameSprite* actor = actorAt(k);
-    const bool attacks = GameRules::attacks(actor->typeId());
-    if (marks[k] == 0 && attacks && checkCollision(actor, marks.data())) marks[k] = 1;
+    if (marks[k] == 0 && kinds.attacks(actor->typeId()) && checkCollision(actor, marks)) marks[k] = 1;
   }
   for (size_t j = n; j-- > 0;) {
     if (marks[j] != 2) continue;
@@ -93,7 +98,7 @@ void GameControl::collisionEnd(engine::Node* node, void* /*data*/) {
   if (!cloud || cloud->parent() != this) return;
   auto* attacker = static_cast<GameSprite*>(cloud->objAttach());
   cloud->objAttach(nullptr);
-  if (attacker && sprites_->contains(attacker)) {
+  if (attacker && attacker->inPlay()) {
     attacker->setPosition(cloud->position());
     attacker->setAvailable(true);
   }
@@ -207,7 +212,8 @@ void GameControl::dieGameSprite(GameSprite* actor) {
   const float scale = ScreenSolution::getScaleFitByDesign() * 0.7f;
   const int type = actor->typeId();
   if (GameRules::isKind(type)) {
-    if (engine::Sprite* mark = engine::Sprite::createWithFrameName(kDeathMarks[type])) {
+    const std::string& frame = GameRules::kinds().row(type).deathMark;
+    if (engine::Sprite* mark = engine::Sprite::createWithFrameName(frame.c_str())) {
       mark->setAnchor({0.5f, 0.35f});
       mark->setScale(scale);
       mark->setPosition(spot);
@@ -244,23 +250,18 @@ void GameControl::removeGameSprite(GameSprite* killer, GameSprite* victim) {
     caught = true;
   }
   const int type = victim->typeId();
-  if (caught && victim != fox_ && type != GameRules::kFox && GameRules::isKind(type)) {
+  if (caught && victim != fox_ && GameRules::isKind(type) && !GameRules::kinds().isFox(type)) {
     counters_[type] -= 1;
     coins_ += rewardOf(type, isLatestCompletedLevel());
   }
   if (!noTarget_) checkAvailableAnimal(victim);
 
-  removePrey(victim);
-  removeEnemy(victim);
+  // Whoever hunts or flees the victim gives it up, and a cloud still
+  // carrying it reads it as gone.
+  victim->leavePlay();
   victim->prey(nullptr, nullptr);
   victim->enemy(nullptr);
   victim->stopSoundRun();
-  // A cloud still carrying the victim must not bring it back.
-  for (engine::Node* child : children()) {
-    if (auto* cloud = dynamic_cast<SpriteAEExt*>(child); cloud && cloud->objAttach() == victim) {
-      cloud->objAttach(nullptr);
-    }
-  }
   keepUntilFrameEnd(victim);
   sprites_->remove(victim);
   victim->removeFromParent();
@@ -268,20 +269,6 @@ void GameControl::removeGameSprite(GameSprite* killer, GameSprite* victim) {
   if (victim == fox_) {
     fox_ = nullptr;
     endLevel(false);
-  }
-}
-
-void GameControl::removePrey(GameSprite* victim) {
-  for (size_t i = sprites_->count(); i-- > 0;) {
-    GameSprite* actor = actorAt(i);
-    if (actor != victim && actor->prey() == victim) actor->prey(nullptr, nullptr);
-  }
-}
-
-void GameControl::removeEnemy(GameSprite* victim) {
-  for (size_t i = sprites_->count(); i-- > 0;) {
-    GameSprite* actor = actorAt(i);
-    if (actor != victim && actor->enemy() == victim) actor->enemy(nullptr);
   }
 }
 

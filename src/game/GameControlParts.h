@@ -5,6 +5,13 @@
 #include <vector>
 
 #include "core/Utility.h"
+#include "game/GameControl.h"
+#include "game/GameSprite.h"
+
+// Inline for the ticks' loops over every pair of actors.
+inline GameSprite* GameControl::actorAt(size_t index) const {
+  return static_cast<GameSprite*>(sprites_->at(index));
+}
 
 namespace gamecontrol {
 

@@ -7,12 +7,9 @@ GameProfile* GameProfile::create(int level) {
 }
 
 int GameProfile::targetOf(int type) const {
-  switch (type) {
-    case 1: return targetDucks_;
-    case 2: return targetRabbits_;
-    case 3: return targetWolfs_;
-    case 4: return targetBears_;
-    case 5: return targetHunters_;
-    default: return 0;
-  }
+  return type >= 0 && type < KindTable::kMaxKinds ? targets_[type] : 0;
+}
+
+void GameProfile::target(int type, int count) {
+  if (type >= 0 && type < KindTable::kMaxKinds) targets_[type] = count;
 }

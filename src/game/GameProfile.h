@@ -1,5 +1,7 @@
 #pragma once
 // What one level asks of the player: its clocks and its catch quota.
+#include "game/ActorKinds.h"
+
 class GameProfile {
  public:
   static GameProfile* create(int level);  // owned by the caller
@@ -11,28 +13,14 @@ class GameProfile {
   void limitTotalTime(long seconds) { limitTotalTime_ = seconds; }
   long limitItemTime() const { return limitItemTime_; }
   void limitItemTime(long seconds) { limitItemTime_ = seconds; }
-  int targetDucks() const { return targetDucks_; }
-  void targetDucks(int count) { targetDucks_ = count; }
-  int targetRabbits() const { return targetRabbits_; }
-  void targetRabbits(int count) { targetRabbits_ = count; }
-  int targetWolfs() const { return targetWolfs_; }
-  void targetWolfs(int count) { targetWolfs_ = count; }
-  int targetBears() const { return targetBears_; }
-  void targetBears(int count) { targetBears_ = count; }
-  int targetHunters() const { return targetHunters_; }
-  void targetHunters(int count) { targetHunters_ = count; }
-
-  // The target of an actor type (1 duck .. 5 hunter); 0 for the fox and
-  // anything else.
+  // The catch target of an actor kind; 0 for kinds without a quota and
+  // anything outside the kind table's bounds.
   int targetOf(int type) const;
+  void target(int type, int count);
 
  private:
   int level_ = 1;
   long limitTotalTime_ = 0;
   long limitItemTime_ = 0;
-  int targetDucks_ = 0;
-  int targetRabbits_ = 0;
-  int targetWolfs_ = 0;
-  int targetBears_ = 0;
-  int targetHunters_ = 0;
+  int targets_[KindTable::kMaxKinds] = {};
 };

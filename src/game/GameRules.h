@@ -1,15 +1,15 @@
 #pragma once
-// The pure rules of play, as tables: who hunts whom, who flees from whom,
-// who starts fights and who takes holes, the coins a catch earns, the idle
-// actions of each kind, the items and the path-marker transforms. The play
-// controller, its tests and the level tools share them: tools/levels/
-// game_rules.py reads this file, so keep each table in the form it has here
-// (one row per kind, named codes or plain numbers).
+// The pure rules of play: the named kinds and states, the questions the
+// controller asks of the kind table (who hunts whom, who flees from whom,
+// who starts fights and takes holes, the coins a catch earns), the items and
+// the path-marker transforms. The rows themselves live in ActorKinds.cpp.
+#include "game/ActorKinds.h"
 #include "game/LevelSchema.h"
 
 struct GameRules {
-  // Actor kinds (type ids), shared with the map, the actors and the HUD.
-  static constexpr int kKinds = LevelSchema::kKinds;
+  // The game's own kinds (their rows in the standard table), shared with
+  // the map, the actors, the HUD and the automatic player.
+  static constexpr int kMaxKinds = KindTable::kMaxKinds;
   static constexpr int kFox = 0;
   static constexpr int kDuck = 1;
   static constexpr int kRabbit = 2;
@@ -31,69 +31,19 @@ struct GameRules {
   static constexpr int kStateMark = 9;     // the wolf marks its ground
   static constexpr int kStateShot = 10;
   static constexpr int kStateFidget = 11;  // the hunter scratches his head
-
-  // kPrey[hunter][other]: the hunter may take the other as prey.
-  static constexpr bool kPrey[kKinds][kKinds] = {
-      // fox  duck   rabbit wolf   bear   hunter
-      {false, false, false, false, false, false},  // fox: hunts only as the player steers it
-      {false, false, false, false, false, false},  // duck
-      {false, false, false, false, false, false},  // rabbit
-      {true, true, true, false, false, false},     // wolf
-      {true, true, true, true, false, true},       // bear
-      {true, true, true, true, true, false},       // hunter
-  };
-
-  // kFlees[animal][other]: the animal flees from the other.
-  static constexpr bool kFlees[kKinds][kKinds] = {
-      // fox  duck   rabbit wolf   bear   hunter
-      {false, false, false, false, false, false},  // fox
-      {true, false, false, true, true, true},      // duck
-      {true, false, false, true, true, true},      // rabbit
-      {false, false, false, false, true, false},   // wolf
-      {false, false, false, false, false, false},  // bear
-      {false, false, false, true, true, false},    // hunter
-  };
-
-  // Kinds that start a fight on contact, and kinds whose runs use holes.
-  static constexpr bool kAttacks[kKinds] = {true, false, false, true, true, false};
-  static constexpr bool kTakesHoles[kKinds] = {true, false, true, false, false, false};
-
-  // Coins for a catch: {on an earlier level, on the latest completed level}.
-  static constexpr long kReward[kKinds][2] = {
-      {0, 0},       // fox
-      {60, 200},    // duck
-      {60, 200},    // rabbit
-      {140, 400},   // wolf
-      {200, 600},   // bear
-      {300, 1000},  // hunter
-  };
-
-  // Idle actions by kind. Walk, where present, is always the last entry, so
-  // the entries before it are the actions that stay in place. The fox never
-  // wanders by itself.
-  static constexpr int kIdleFox[] = {kStateScratch, kStateLie, kStateSit};
-  static constexpr int kIdleDuck[] = {kStateIdle, kStateEat, kStateRest, kStateWalk};
-  static constexpr int kIdleRabbit[] = {kStateIdle, kStateRest, kStateWalk};
-  static constexpr int kIdleWolf[] = {kStateIdle, kStateHowl, kStateMark, kStateWalk};
-  static constexpr int kIdleBear[] = {kStateIdle, kStateRest, kStateSit, kStateWalk};
-  static constexpr int kIdleHunter[] = {kStateIdle, kStateWalk, kStateFidget, kStateWalk};
+  static constexpr int kStateCount = kStateFidget + 1;
 
   // Items: the run speed factor, and the seconds added to each running clock.
   static constexpr float kFastFactor = 1.2f;
   static constexpr float kTimeExpandSeconds = 60;
 
-  static bool isKind(int type) { return type >= 0 && type < kKinds; }
-  static bool preyValid(int hunter, int other) {
-    return isKind(hunter) && isKind(other) && kPrey[hunter][other];
-  }
-  static bool enemyValid(int animal, int other) {
-    return isKind(animal) && isKind(other) && kFlees[animal][other];
-  }
-  static bool attacks(int type) { return isKind(type) && kAttacks[type]; }
-  static bool takesHoles(int type) { return isKind(type) && kTakesHoles[type]; }
-  static long rewardOf(int type, bool latestLevel) {
-    return isKind(type) ? kReward[type][latestLevel ? 1 : 0] : 0;
-  }
+  static const KindTable& kinds() { return actorkinds::current(); }
+  static bool isKind(int type) { return kinds().isKind(type); }
+  static bool preyValid(int hunter, int other) { return kinds().preys(hunter, other); }
+  static bool enemyValid(int animal, int other) { return kinds().flees(animal, other); }
+  static bool attacks(int type) { return kinds().attacks(type); }
+  static bool takesHoles(int type) { return kinds().takesHoles(type); }
+  static long rewardOf(int type, bool latestLevel) { return kinds().reward(type, latestLevel); }
 
   // Transform of the end marker, by the direction of the last leg (the
   // column test comes first). Rows count upward.

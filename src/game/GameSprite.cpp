@@ -1,5 +1,7 @@
 #include "game/GameSprite.h"
 
+#include <algorithm>
+
 #include "core/AppCore.h"
 #include "core/ScreenSolution.h"
 #include "engine/action/Action.h"
@@ -12,67 +14,33 @@ using quorvane::SpriteAE;
 
 namespace {
 
-struct StateAnimation {
-  int state;
-  const char* file;
-};
+const ActorKind& kindRow(int typeId) { return GameRules::kinds().row(typeId); }
 
-struct KindTable {
-  std::vector<StateAnimation> animations;  // in the order they are added
-  float halfWidth;                         // design units, before scaling
-  float halfHeight;
-};
-
-const KindTable& kindTable(int typeId) {
-  using R = GameRules;
-  static const KindTable kinds[] = {
-      {{{R::kStateIdle, "f_dung.aep.sprite"}, {R::kStateRun, "f_chay.aep.sprite"},
-        {R::kStateScratch, "f_gai.aep.sprite"}, {R::kStateLie, "f_nam.aep.sprite"},
-        {R::kStateSit, "f_ngoi.aep.sprite"}},
-       30, 20},
-      {{{R::kStateIdle, "d_dung.aep.sprite"}, {R::kStateRun, "d_chay.aep.sprite"},
-        {R::kStateWalk, "d_di.aep.sprite"}, {R::kStateEat, "d_an.aep.sprite"},
-        {R::kStateRest, "d_nam.aep.sprite"}},
-       20, 20},
-      {{{R::kStateIdle, "r_dung.aep.sprite"}, {R::kStateRun, "r_chay.aep.sprite"},
-        {R::kStateWalk, "r_di.aep.sprite"}, {R::kStateRest, "r_nam.aep.sprite"}},
-       20, 20},
-      {{{R::kStateIdle, "w_dung.aep.sprite"}, {R::kStateRun, "w_chay.aep.sprite"},
-        {R::kStateWalk, "w_di.aep.sprite"}, {R::kStateHowl, "w_hu.aep.sprite"},
-        {R::kStateMark, "w_wc.aep.sprite"}},
-       30, 20},
-      {{{R::kStateIdle, "b_dung.aep.sprite"}, {R::kStateRun, "b_di.aep.sprite"},
-        {R::kStateWalk, "b_bo.aep.sprite"}, {R::kStateRest, "b_ngu.aep.sprite"},
-        {R::kStateSit, "b_ngoi.aep.sprite"}},
-       40, 20},
-      {{{R::kStateIdle, "h_dung.aep.sprite"}, {R::kStateRun, "h_chay.aep.sprite"},
-        {R::kStateWalk, "h_di.aep.sprite"}, {R::kStateShot, "h_ban.aep.sprite"},
-        {R::kStateFidget, "h_gai.aep.sprite"}},
-       30, 20},
-  };
-  return kinds[typeId];
-}
-
-// The documents of a kind's animations, in table order (null where the
-// cache has none), found once for as long as the cache and the artwork
-// folder stay as they were: every actor of a level asks again.
+// The documents of a kind's animations, in row order (null where the cache
+// has none), found once for as long as the cache, the artwork folder and
+// the kind table stay as they were: every actor of a level asks again.
 struct KindDocuments {
   unsigned revision = 0;
+  unsigned kindsRevision = 0;
   std::string folder;
   std::vector<quorvane::AEAnime*> anime;
 };
 
-const KindDocuments& kindDocuments(int typeId, const KindTable& kind) {
-  static KindDocuments kinds[GameRules::kKinds];
+const KindDocuments& kindDocuments(int typeId, const ActorKind& kind) {
+  static KindDocuments kinds[GameRules::kMaxKinds];
   KindDocuments& found = kinds[typeId];
   const quorvane::SpriteManager& cache = GameControl::SpriteMng;
   std::string folder = ScreenSolution::getImgStd("");
-  if (found.revision == cache.revision() && found.folder == folder) return found;
+  if (found.revision == cache.revision() && found.kindsRevision == actorkinds::revision() &&
+      found.folder == folder && found.anime.size() == kind.animations.size()) {
+    return found;
+  }
   found.anime.clear();
-  for (const StateAnimation& a : kind.animations) {
+  for (const KindAnimation& a : kind.animations) {
     found.anime.push_back(cache.getAnime(ScreenSolution::getImgStd(a.file).c_str()));
   }
   found.revision = cache.revision();
+  found.kindsRevision = actorkinds::revision();
   found.folder = std::move(folder);
   return found;
 }
@@ -94,10 +62,10 @@ GameSprite::~GameSprite() {
 }
 
 bool GameSprite::init(int typeId) {
-  if (typeId < kFox || typeId > kHunter || !engine::Sprite::init()) return false;
+  if (!GameRules::isKind(typeId) || !engine::Sprite::init()) return false;
   const float s = ScreenSolution::getScaleFitByDesign() * 0.7f;
   typeId_ = typeId;
-  const KindTable& kind = kindTable(typeId);
+  const ActorKind& kind = kindRow(typeId);
   const KindDocuments& documents = kindDocuments(typeId, kind);
   for (size_t i = 0; i < kind.animations.size(); ++i) {
     if (documents.anime[i]) addAnimation(documents.anime[i], kind.animations[i].state);
@@ -158,8 +126,8 @@ void GameSprite::hidden(bool h) {
   for (SpriteAE* animation : animations_) {
     if (animation) animation->opacityParent(factor);
   }
-  // The fox sounds different under cover.
-  if (typeId_ == kFox && soundRunId_ != 0) {
+  // Some kinds (the fox) sound different under cover.
+  if (!kindRow(typeId_).runSoundCovered.empty() && soundRunId_ != 0) {
     stopSoundRun();
     if (available_) startSoundRun();
   }
@@ -197,11 +165,6 @@ void GameSprite::setPosition(PointF p) {
   notify(kEventCellChanged);
 }
 
-GameSprite::RectF GameSprite::getBoundRect() const {
-  const PointF p = position();
-  return {p.x - halfWidth_, p.y - halfHeight_, 2 * halfWidth_, 2 * halfHeight_};
-}
-
 GameSprite::RectF GameSprite::getBoundRectMax() const {
   const PointF p = position();
   return {p.x - 2 * halfWidth_, p.y - 2 * halfHeight_, 4 * halfWidth_, 4 * halfHeight_};
@@ -211,7 +174,7 @@ GameSprite::RectF GameSprite::getBoundRectMax() const {
 
 void GameSprite::doPlayAnimation(int state) {
   // Walking or running out of cover ends the lurking.
-  if (typeId_ == kFox && (state == kStateWalk || state == kStateRun) && cover_) {
+  if ((state == kStateWalk || state == kStateRun) && cover_) {
     cover_->removeFromParent();
     cover_ = nullptr;
     hidden(false);
@@ -238,8 +201,9 @@ void GameSprite::doPlayAnimation(int state) {
     stopSoundRun();
   }
   if (!available_) return;
-  if (typeId_ == kWolf && state == kStateHowl) AppCore::Sound.playEffect("sound/wolf_howling.mp3");
-  if (typeId_ == kHunter && state == kStateShot) AppCore::Sound.playEffect("sound/hunter_fire.mp3");
+  for (const KindSound& sound : kindRow(typeId_).stateSounds) {
+    if (sound.state == state) AppCore::Sound.playEffect(sound.file.c_str());
+  }
 }
 
 void GameSprite::doPlayAnimation(int state, const std::vector<PointF>* waypoints) {
@@ -283,18 +247,9 @@ void GameSprite::doPause() {
 // --- sounds ------------------------------------------------------------------------
 
 const char* GameSprite::runSoundFile() const {
-  switch (typeId_) {
-    case kFox:
-      return hidden_ ? "sound/run1.mp3" : "sound/run0.mp3";
-    case kDuck:
-      return "sound/duck.mp3";
-    case kBear:
-      return "sound/bear.mp3";
-    case kHunter:
-      return "sound/hunter_run.mp3";
-    default:
-      return "";
-  }
+  const ActorKind& kind = kindRow(typeId_);
+  if (hidden_ && !kind.runSoundCovered.empty()) return kind.runSoundCovered.c_str();
+  return kind.runSound.c_str();
 }
 
 void GameSprite::startSoundRun() {
@@ -325,21 +280,60 @@ void GameSprite::makeLurking() {
 
 void GameSprite::prey(GameSprite* p, const PointF* target) {
   if (p) {
-    if (p != prey_) showComment("c_res.psd");
-    prey_ = p;
+    if (p != prey()) {
+      showComment("c_res.psd");
+      prey_ = p;
+      p->linkedBy(this);
+    }
     doPlayAnimation(kStateRun, target);
     return;
   }
-  if (!prey_) return;
+  if (!prey()) return;
   doPlayAnimation(kStateWalk);
-  prey_ = nullptr;
+  prey_.reset();
   showComment("c_gian.psd");
 }
 
 void GameSprite::enemy(GameSprite* e) {
-  if (e == enemy_) return;
+  if (e == enemy()) return;
   showComment(e ? "c_bacham.psd" : "c_cam.psd");
   enemy_ = e;
+  if (e) e->linkedBy(this);
+}
+
+void GameSprite::linkedBy(GameSprite* other) {
+  for (const engine::WeakRef<GameSprite>& known : linkedBy_) {
+    if (known.get() == other) return;
+  }
+  // Those freed since are dropped, so the list stays as long as the level's cast.
+  linkedBy_.erase(std::remove_if(linkedBy_.begin(), linkedBy_.end(),
+                                 [](const engine::WeakRef<GameSprite>& w) { return w.expired(); }),
+                  linkedBy_.end());
+  linkedBy_.emplace_back(other);
+}
+
+void GameSprite::leavePlay() {
+  if (!inPlay_) return;
+  inPlay_ = false;
+  std::vector<engine::RefPtr<GameSprite>> told;
+  for (const engine::WeakRef<GameSprite>& w : linkedBy_) {
+    if (GameSprite* other = w.get(); other && other->inPlay_) told.emplace_back(other);
+  }
+  linkedBy_.clear();
+  // Their links read null now; each gives up what it had of this actor.
+  for (const engine::RefPtr<GameSprite>& other : told) {
+    if (other->prey_.get() == this) {
+      other->prey_.reset();
+      other->doPlayAnimation(kStateWalk);
+      other->showComment("c_gian.psd");
+    }
+  }
+  for (const engine::RefPtr<GameSprite>& other : told) {
+    if (other->enemy_.get() == this) {
+      other->enemy_.reset();
+      other->showComment("c_cam.psd");
+    }
+  }
 }
 
 void GameSprite::showComment(const char* iconFrame) {

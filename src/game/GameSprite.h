@@ -49,9 +49,18 @@ class GameSprite : public engine::Sprite {
   virtual bool init(int typeId);
   virtual void doPlay();
   virtual void doPause();
-  virtual GameSprite* prey() const { return prey_; }
+  // The actor it hunts, or null once that one has left play.
+  GameSprite* prey() const { return linked(prey_); }
   // Chases p toward target (run), or with null gives up the current prey.
   virtual void prey(GameSprite* p, const PointF* target);
+  // Runs on toward target after the prey it has (prey(prey(), target)
+  // without asking again whom it hunts).
+  void keepChasing(const PointF* target) {
+    // Running there already is the usual answer of a tick: nothing to redo.
+    const bool runningThere = target && !cover_ && current_ && current_ == animations_[kStateRun] &&
+                              status_ == kStateRun && path_.size() == 1 && path_.front() == *target;
+    if (!runningThere) doPlayAnimation(kStateRun, target);
+  }
   virtual void enemy(GameSprite* e);
 
   // Does nothing when the cache has no such document, or for a state
@@ -88,7 +97,27 @@ class GameSprite : public engine::Sprite {
   bool available() const { return available_; }
   void setAvailable(bool a);
 
-  GameSprite* enemy() const { return enemy_; }
+  // The actor it flees from, or null once that one has left play.
+  GameSprite* enemy() const { return linked(enemy_); }
+  // False once the controller took it off the map; links to it read as null.
+  bool inPlay() const { return inPlay_; }
+  // Takes it off the map: whoever still hunts it gives it up and whoever
+  // flees it forgets it, there and then.
+  void leavePlay();
+  // Remembers that `other` now links to this actor, to tell it on leaving.
+  void linkedBy(GameSprite* other);
+
+  // The last first step asked toward a prey. Asked again from the same spot
+  // toward the same spot, the map gives the same answer (it never changes
+  // during a level), so the rule tick keeps it instead of asking again.
+  struct ChaseStep {
+    PointF from;
+    PointF to;
+    PointF step;
+    bool found = false;
+    bool known = false;
+  };
+  ChaseStep& chaseStep() { return chaseStep_; }
 
   // Replaces the listener; it gets (this actor, pointer to the event code).
   void listener(engine::Node* target, quorvane::CallBackND callback);
@@ -97,7 +126,11 @@ class GameSprite : public engine::Sprite {
   // Moves the actor and reports a change of cell with 105.
   void setPosition(PointF p) override;
   void setPosition(float x, float y) { setPosition(PointF(x, y)); }
-  RectF getBoundRect() const;
+  // Inline: the rule tick tests every attacker against every actor.
+  RectF getBoundRect() const {
+    const PointF p = position();
+    return {p.x - halfWidth_, p.y - halfHeight_, 2 * halfWidth_, 2 * halfHeight_};
+  }
   RectF getBoundRectMax() const;
 
   // --- animation and effects ---------------------------------------------------
@@ -115,6 +148,10 @@ class GameSprite : public engine::Sprite {
   GameSprite() {}
   friend struct engine::NodeFactory;
 
+  static GameSprite* linked(const engine::WeakRef<GameSprite>& link) {
+    GameSprite* other = link.get();
+    return other && other->inPlay_ ? other : nullptr;
+  }
   void notify(int code);
   void addAnimation(quorvane::AEAnime* anime, int state);
   // The looping running sound of the kind for the current cover, or "".
@@ -139,6 +176,10 @@ class GameSprite : public engine::Sprite {
   bool hidden_ = false;
   bool available_ = true;
   std::optional<quorvane::Listener> listener_;  // held in place
-  GameSprite* prey_ = nullptr;              // not owned
-  GameSprite* enemy_ = nullptr;             // not owned
+  bool inPlay_ = true;
+  ChaseStep chaseStep_;
+  engine::WeakRef<GameSprite> prey_;
+  engine::WeakRef<GameSprite> enemy_;
+  // Those that took this actor as prey or enemy, each once, in that order.
+  std::vector<engine::WeakRef<GameSprite>> linkedBy_;
 };

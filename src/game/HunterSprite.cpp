@@ -1,15 +1,18 @@
 #include "game/HunterSprite.h"
 
-HunterSprite* HunterSprite::create() {
-  return engine::makeNode<HunterSprite>(kHunter);
+HunterSprite* HunterSprite::create(int typeId) {
+  return engine::makeNode<HunterSprite>(typeId);
 }
 
 void HunterSprite::prey(GameSprite* p) {
-  if (p != prey_ && p) showComment("c_res.psd");
+  if (p == prey()) return;
+  if (p) showComment("c_res.psd");
   prey_ = p;
+  if (p) p->linkedBy(this);
 }
 
 void HunterSprite::focus2Prey() {
-  if (!prey_) return;
-  if ((prey_->x() - x()) * scaleX() > 0) setScaleX(-scaleX());
+  const GameSprite* target = prey();
+  if (!target) return;
+  if ((target->x() - x()) * scaleX() > 0) setScaleX(-scaleX());
 }

@@ -4,10 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "game/ActorKinds.h"
+
 struct LevelSchema {
-  // Actor kinds: 0 fox, 1 duck, 2 rabbit, 3 wolf, 4 bear, 5 hunter.
-  static constexpr int kKinds = 6;
-  static constexpr const char* kKindNames[kKinds] = {"fox", "duck", "rabbit", "wolf", "bear", "hunter"};
+  // Actor kinds are named by the kind table (game/ActorKinds.h); no level
+  // holds more than this many.
+  static constexpr int kMaxKinds = KindTable::kMaxKinds;
   // Special cells of "special": a hole (with its "link"), a trap, and the
   // first frame of each water group.
   static constexpr const char* kHole = "hole.psd";
@@ -29,15 +31,8 @@ struct LevelSchema {
   static constexpr int kTransMirrorX = 16;  // left to right
   static constexpr int kTransMirrorY = 32;  // top to bottom
 
-  // Actor kind of "fox" ... "hunter", or -1.
-  static int kindOf(std::string_view name) {
-    constexpr std::string_view kinds[kKinds] = {kKindNames[0], kKindNames[1], kKindNames[2],
-                                                kKindNames[3], kKindNames[4], kKindNames[5]};
-    for (int k = 0; k < kKinds; ++k) {
-      if (name == kinds[k]) return k;
-    }
-    return -1;
-  }
+  // The actor kind of an element's name, or -1.
+  static int kindOf(std::string_view name) { return actorkinds::current().kindOf(name); }
   // The kind a "map" child stands for: unknown names count as the fox's.
   static int kindOfGrid(std::string_view name) {
     const int kind = kindOf(name);

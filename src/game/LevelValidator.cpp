@@ -139,7 +139,7 @@ std::string LevelValidator::checkMap(XmlNode* map, int columns, int rows) {
 }
 
 std::string LevelValidator::checkSprites(XmlNode* sprite, XmlNode* map, int columns, int rows) {
-  bool kindsWithGrid[LevelSchema::kKinds] = {};
+  bool kindsWithGrid[LevelSchema::kMaxKinds] = {};
   for (XmlNode* grid : childrenOf(map)) kindsWithGrid[LevelSchema::kindOfGrid(grid->name())] = true;
   int actors = 0;
   for (XmlNode* actor : childrenOf(sprite)) {

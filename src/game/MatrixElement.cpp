@@ -16,10 +16,6 @@ MatrixElement MatrixElement::parser(const char* text) {
 
 std::string MatrixElement::toString() const { return Utility::formatShortString("%d,%d", column, row); }
 
-bool MatrixElement::equal(const MatrixElement& other) const {
-  return column == other.column && row == other.row;
-}
-
 float MatrixElement::distance2(const MatrixElement& other) const {
   const long dc = static_cast<long>(column) - other.column;
   const long dr = static_cast<long>(row) - other.row;

@@ -17,7 +17,8 @@ class MatrixElement {
   static MatrixElement parser(const char* text);
 
   virtual std::string toString() const;  // "%d,%d"
-  virtual bool equal(const MatrixElement& other) const;
+  // Inline: the ticks compare cells for every step of every actor.
+  bool equal(const MatrixElement& other) const { return column == other.column && row == other.row; }
   virtual float distance2(const MatrixElement& other) const;
   virtual float distance(const MatrixElement& other) const;
 

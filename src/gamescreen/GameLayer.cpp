@@ -65,11 +65,14 @@ struct TargetKind {
   const char* icon;
 };
 
-constexpr TargetKind kTargets[] = {
-    {GameSprite::kDuck, "iconDuck.psd"},   {GameSprite::kRabbit, "iconRabbit.psd"},
-    {GameSprite::kWolf, "iconWolf.psd"},   {GameSprite::kBear, "iconBear.psd"},
-    {GameSprite::kHunter, "iconHunter.psd"},
-};
+// Calls f with each kind that has a quota icon, in the kind table's order.
+template <class F>
+void forEachTargetKind(F f) {
+  const KindTable& table = GameRules::kinds();
+  for (int t = 0; t < table.count(); ++t) {
+    if (!table.row(t).hudIcon.empty()) f(TargetKind{t, table.row(t).hudIcon.c_str()});
+  }
+}
 
 bool tutorialStepIs(TutorialModel* step, const char* name) { return step && step->name() == name; }
 
@@ -179,11 +182,7 @@ void GameLayer::releaseHud() {
   releaseChild(coinsLabel_);
   releaseChild(totalTime_);
   releaseChild(itemTime_);
-  releaseChild(duck_);
-  releaseChild(rabbit_);
-  releaseChild(wolf_);
-  releaseChild(bear_);
-  releaseChild(hunter_);
+  for (TargetView*& view : targetViews_) releaseChild(view);
   for (engine::Node*& arrow : edgeArrows_) releaseChild(arrow);
 }
 
@@ -210,6 +209,7 @@ void GameLayer::buildHud(int level) {
     add(coinIcon_, kHudZ);
   }
   coinsLabel_ = LabelBmEx::createText("0");
+  shownCoins_ = 0;
   if (coinsLabel_) {
     coinsLabel_->setScale(fit);
     add(coinsLabel_, kHudZ);
@@ -220,7 +220,7 @@ void GameLayer::buildHud(int level) {
     addClockViews();
   }
   if (topBar_) {
-    layoutHud({levelLabel_, coinIcon_, coinsLabel_, {duck_, rabbit_, wolf_, bear_, hunter_}, {totalTime_, itemTime_}},
+    layoutHud({levelLabel_, coinIcon_, coinsLabel_, {targetViews_, targetViews_ + KindTable::kMaxKinds}, {totalTime_, itemTime_}},
               topBar_->boundingBox());
   }
   if (quotas) addEdgeArrows();
@@ -229,21 +229,15 @@ void GameLayer::buildHud(int level) {
 void GameLayer::addTargetViews() {
   GameProfile* profile = controller_->profile();
   const float fit = ScreenSolution::getScaleFitByStd();
-  for (const TargetKind& item : kTargets) {
+  forEachTargetKind([&](const TargetKind& item) {
     const int target = profile->targetOf(item.type);
-    if (target <= 0) continue;
+    if (target <= 0) return;
     TargetView* view = TargetView::create(item.icon, target);
-    if (!view) continue;
+    if (!view) return;
     view->setScale(fit);
     add(view, kHudZ);
-    switch (item.type) {
-      case GameSprite::kDuck: duck_ = view; break;
-      case GameSprite::kRabbit: rabbit_ = view; break;
-      case GameSprite::kWolf: wolf_ = view; break;
-      case GameSprite::kBear: bear_ = view; break;
-      default: hunter_ = view; break;
-    }
-  }
+    targetViews_[item.type] = view;
+  });
 }
 
 void GameLayer::addClockViews() {
@@ -313,16 +307,16 @@ void GameLayer::addEdgeArrows() {
   GameProfile* profile = controller_ ? controller_->profile() : nullptr;
   if (!profile) return;
   const float size = ScreenSolution::getScaleFitByStd() * kArrowSize;
-  for (const TargetKind& item : kTargets) {
-    if (profile->targetOf(item.type) <= 0) continue;
+  forEachTargetKind([&](const TargetKind& item) {
+    if (profile->targetOf(item.type) <= 0) return;
     edgeArrows_[item.type] = makeEdgeArrow(item.icon, size);
     if (edgeArrows_[item.type]) add(edgeArrows_[item.type], kHudZ);
-  }
+  });
   refreshEdgeArrows();
 }
 
 engine::Node* GameLayer::edgeArrow(int type) const {
-  return type > 0 && type < 6 ? edgeArrows_[type] : nullptr;
+  return type > 0 && type < KindTable::kMaxKinds ? edgeArrows_[type] : nullptr;
 }
 
 // Where the arrows may sit: inside the window, under the HUD band, above the buttons.
@@ -359,17 +353,21 @@ bool GameLayer::nearestOfKind(int type, engine::Vec2 from, float viewTop, engine
 
 void GameLayer::refreshEdgeArrows() {
   if (!controller_ || !controller_->sprites()) return;
+  // A level without quotas has no arrows: nothing to place.
+  if (std::none_of(std::begin(edgeArrows_), std::end(edgeArrows_), [](engine::Node* a) { return a != nullptr; })) {
+    return;
+  }
   const engine::Rect area = arrowArea();
   const float viewTop = topBar_ ? worldBox(topBar_).minY() : contentSize().height;
   const engine::Vec2 centre{area.midX(), area.midY()};
   const int* counters = controller_->countSprite();
-  for (const TargetKind& item : kTargets) {
-    engine::Node* arrow = edgeArrows_[item.type];
+  for (int type = 0; type < KindTable::kMaxKinds; ++type) {
+    engine::Node* arrow = edgeArrows_[type];
     if (!arrow) continue;
     engine::Vec2 target;
     bool inView = false;
-    const bool any = nearestOfKind(item.type, centre, viewTop, &target, &inView);
-    const bool show = any && !inView && counters[item.type] > 0 && area.size.width > 0 && area.size.height > 0;
+    const bool any = nearestOfKind(type, centre, viewTop, &target, &inView);
+    const bool show = any && !inView && counters[type] > 0 && area.size.width > 0 && area.size.height > 0;
     arrow->setVisible(show);
     if (show) pointArrow(arrow, area, target);
   }
@@ -392,14 +390,7 @@ void GameLayer::pointArrow(engine::Node* arrow, const engine::Rect& area, engine
 }
 
 TargetView* GameLayer::targetView(int type) const {
-  switch (type) {
-    case GameSprite::kDuck: return duck_;
-    case GameSprite::kRabbit: return rabbit_;
-    case GameSprite::kWolf: return wolf_;
-    case GameSprite::kBear: return bear_;
-    case GameSprite::kHunter: return hunter_;
-    default: return nullptr;
-  }
+  return type >= 0 && type < KindTable::kMaxKinds ? targetViews_[type] : nullptr;
 }
 
 // --- HUD ---------------------------------------------------------------------------
@@ -407,10 +398,15 @@ TargetView* GameLayer::targetView(int type) const {
 void GameLayer::refreshInfo() {
   if (!controller_) return;
   takeGrantedCoins();
-  if (coinsLabel_) coinsLabel_->setString(Utility::toString(static_cast<int>(controller_->coins())));
+  // Written only on a change: the rule tick asks ten times a second.
+  const long coins = controller_->coins();
+  if (coinsLabel_ && coins != shownCoins_) {
+    coinsLabel_->setString(Utility::toString(static_cast<int>(coins)));
+    shownCoins_ = coins;
+  }
   const int* counters = controller_->countSprite();
-  for (const TargetKind& item : kTargets) {
-    if (TargetView* view = targetView(item.type)) view->value(counters[item.type]);
+  for (int type = 0; type < KindTable::kMaxKinds; ++type) {
+    if (TargetView* view = targetViews_[type]) view->value(counters[type]);
   }
   if (totalTime_) totalTime_->value(controller_->downTotalTime());
   if (itemTime_) itemTime_->value(controller_->downItemTime());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/input/Touch.h"
+#include "game/ActorKinds.h"
 #include "game/PlayListener.h"
 #include "ui/LayerEx.h"
 
@@ -121,7 +122,7 @@ class GameLayer : public LayerEx, public PlayListener {
   LabelBmEx* coinsLabel() const { return coinsLabel_; }
   LimitView* totalTimeView() const { return totalTime_; }
   LimitView* itemTimeView() const { return itemTime_; }
-  // By actor type: 1 duck, 2 rabbit, 3 wolf, 4 bear, 5 hunter; else null.
+  // By actor type, for kinds with a quota on this level; else null.
   TargetView* targetView(int type) const;
   TutorialLayer* tutorialLayer() const { return tutorialLayer_; }
   // What the screen draws over the map, in window coordinates: the HUD band
@@ -177,15 +178,12 @@ class GameLayer : public LayerEx, public PlayListener {
   LabelBmEx* levelLabel_ = nullptr;
   engine::Sprite* coinIcon_ = nullptr;
   LabelBmEx* coinsLabel_ = nullptr;
+  long shownCoins_ = 0;  // what coinsLabel_ says
   LimitView* totalTime_ = nullptr;
   LimitView* itemTime_ = nullptr;
-  TargetView* duck_ = nullptr;
-  TargetView* rabbit_ = nullptr;
-  TargetView* wolf_ = nullptr;
-  TargetView* bear_ = nullptr;
-  TargetView* hunter_ = nullptr;
+  TargetView* targetViews_[KindTable::kMaxKinds] = {};  // children, by actor type
   TutorialLayer* tutorialLayer_ = nullptr;
-  engine::Node* edgeArrows_[6] = {};  // children, by actor type
+  engine::Node* edgeArrows_[KindTable::kMaxKinds] = {};  // children, by actor type
   int level_ = 0;
   int storedCoinsSeen_ = 0;
   bool levelOver_ = false;

@@ -428,6 +428,39 @@ TEST_F(Actors, NoticingAndLosingAThreat) {
   EXPECT_EQ(rabbit->status(), 0) << "a threat alone changes no state";
 }
 
+// Links are weak: the actor hunted or fled from may be freed first, and the
+// link reads null; one taken out of play is given up there and then.
+TEST_F(Actors, TheLinkedActorGoesFirst) {
+  GameSprite* wolf = spawn(3);
+  GameSprite* rabbit = spawn(2);
+  GameSprite* duck = spawn(1);
+  const PointF target(200, 40);
+  wolf->prey(duck, &target);
+  rabbit->enemy(wolf);
+  stepFrames(70);  // the bubbles are gone
+  engine::WeakRef<GameSprite> watch(duck);
+  duck->removeFromParent();
+  stepFrames(1);
+  ASSERT_TRUE(watch.expired()) << "the duck is freed";
+  EXPECT_EQ(wolf->prey(), nullptr);
+  wolf->prey(nullptr, nullptr);
+  EXPECT_TRUE(bubbleIcons(wolf).empty()) << "nothing left to give up";
+
+  GameSprite* other = spawn(1);
+  wolf->prey(other, &target);
+  stepFrames(70);
+  EXPECT_EQ(rabbit->enemy(), wolf);
+  other->leavePlay();
+  EXPECT_EQ(wolf->prey(), nullptr) << "out of play reads as gone while it still lives";
+  EXPECT_EQ(wolf->status(), 1) << "gave up: walking";
+  EXPECT_EQ(bubbleIcons(wolf), std::vector<engine::SpriteFrame*>{frame("c_gian.psd")});
+  wolf->leavePlay();
+  EXPECT_EQ(rabbit->enemy(), nullptr);
+  EXPECT_EQ(bubbleIcons(rabbit), std::vector<engine::SpriteFrame*>{frame("c_cam.psd")});
+  rabbit->enemy(nullptr);
+  EXPECT_EQ(bubbleIcons(rabbit).size(), 1u) << "already forgotten";
+}
+
 TEST_F(Actors, TheHunterAimsWithoutMoving) {
   auto* hunter = spawn<HunterSprite>(5);
   GameSprite* fox = spawn(0);

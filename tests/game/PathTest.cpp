@@ -112,3 +112,33 @@ TEST_F(PathFinding, PointFormWithoutAPath) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rule tick asks only for the first step; it must be the point form's
+// first point (or none) from everywhere to everywhere, off-centre starts too.
+TEST_F(PathFinding, FirstStepIsThePointFormsFirstPoint) {
+  GameBg* map = mapOf({"111111", "101111", "111111", "111011", "111111"});
+  const float offsets[] = {0, 13, -27};
+  for (int fc = 0; fc < 6; ++fc) {
+    for (int fr = 0; fr < 5; ++fr) {
+      for (float dx : offsets) {
+        const PointF from = centre(fc, fr) + PointF(dx, dx == 0 ? 0 : 9);
+        for (int tc = -1; tc <= 6; ++tc) {
+          for (int tr = 0; tr < 5; ++tr) {
+            const PointF to = centre(tc, tr);
+            const Points path = map->getPathValid(0, &from, &to);
+            PointF step(-1, -1);
+            const bool found = map->firstStepValid(0, &from, &to, &step);
+            ASSERT_EQ(found, !path.empty()) << fc << "," << fr << " to " << tc << "," << tr;
+            if (found) {
+              EXPECT_EQ(step, path.front()) << fc << "," << fr << " to " << tc << "," << tr;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace

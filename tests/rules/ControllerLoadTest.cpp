@@ -32,10 +32,10 @@ TEST_F(ControllerLoad, ReadsProfileCountersActorsAndTheirValues) {
   EXPECT_EQ(profile->level(), 1);
   EXPECT_EQ(profile->limitTotalTime(), 90);
   EXPECT_EQ(profile->limitItemTime(), 30);
-  EXPECT_EQ(profile->targetDucks(), 2);
-  EXPECT_EQ(profile->targetRabbits(), 0);
-  EXPECT_EQ(profile->targetWolfs(), 1);
-  EXPECT_EQ(profile->targetHunters(), -1);
+  EXPECT_EQ(profile->targetOf(GameSprite::kDuck), 2);
+  EXPECT_EQ(profile->targetOf(GameSprite::kRabbit), 0);
+  EXPECT_EQ(profile->targetOf(GameSprite::kWolf), 1);
+  EXPECT_EQ(profile->targetOf(GameSprite::kHunter), -1);
   EXPECT_FLOAT_EQ(control->downTotalTime(), 90);
   EXPECT_FLOAT_EQ(control->downItemTime(), 30);
   const int* counters = control->countSprite();

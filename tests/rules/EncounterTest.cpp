@@ -280,6 +280,31 @@ TEST_F(Encounter, HolesCarryTheFoxAndRabbitsAtTheEndOfARun) {
   EXPECT_EQ(duck->position(), hole) << "ducks never use holes";
 }
 
+TEST_F(Encounter, AHunterWhosePreyDiesGivesItUpAndForgetsIt) {
+  GameControl* control = level(R"(totalTime="90" ducks="1")",
+                               {R"(<fox pos="0,0"/>)", R"(<wolf pos="1,2" eye="400"/>)", R"(<duck pos="4,2" eye="1"/>)",
+                                R"(<duck pos="7,4"/>)"},
+                               {R"(<trap.psd pos="5,2"/>)"});
+  GameSprite* wolf = actor(control, 1);
+  GameSprite* duck = actor(control, 2);
+  const PointF at = duck->position();
+  wolf->prey(duck, &at);
+  ASSERT_EQ(wolf->prey(), duck);
+  engine::WeakRef<GameSprite> watch(duck);
+  placeAt(duck, centre(5, 2));  // onto the trap
+  EXPECT_FALSE(control->sprites()->contains(duck));
+  EXPECT_EQ(wolf->prey(), nullptr) << "the dead duck is no prey, though it lives to the frame's end";
+  EXPECT_EQ(wolf->status(), GameSprite::kStateWalk) << "gave up at once";
+  stepFrames(1);
+  EXPECT_TRUE(watch.expired());
+  ruleTick(control);  // the freed duck's link is read again, and safely
+  moveTick(control);
+  EXPECT_NE(wolf->prey(), duck);
+  if (GameSprite* next = wolf->prey()) {
+    EXPECT_TRUE(control->sprites()->contains(next)) << "a new prey is one in play";
+  }
+}
+
 TEST_F(Encounter, ACloudWhoseAttackerIsGoneIsSimplyRemoved) {
   GameControl* control = level(R"(totalTime="90" ducks="2")",
                                {R"(<fox pos="0,0"/>)", R"(<wolf pos="3,2" eye="1"/>)", R"(<duck pos="3,2"/>)",

@@ -23,6 +23,7 @@
 #include "engine/services/Audio.h"
 #include "engine/services/FileSystem.h"
 #include "engine/services/KeyValueStore.h"
+#include "game/ActorKinds.h"
 #include "game/FoxSprite.h"
 #include "game/GameBg.h"
 #include "game/GameControl.h"
@@ -86,7 +87,7 @@ class RecordingLayer : public GameLayer {
 };
 
 // A level document: '.' open, '#' closed, 'c' open with cover, for every
-// kind unless `grids` names the kind. Rows top first (as documents are).
+// kind of the kind table in use unless `grids` names the kind. Rows top first (as documents are).
 struct Level {
   std::string rootAttrs;
   std::vector<std::string> rows;
@@ -112,10 +113,9 @@ struct Level {
     doc += "<special>";
     for (const std::string& s : specials) doc += s;
     doc += "</special><map>";
-    for (const char* kind : {"fox", "duck", "rabbit", "wolf", "bear", "hunter"}) {
-      auto it = grids.find(kind);
-      doc += std::string("<") + kind + ">" + gridText(it == grids.end() ? rows : it->second) + "</" +
-             kind + ">";
+    for (const ActorKind& kind : actorkinds::current().rows()) {
+      auto it = grids.find(kind.name);
+      doc += "<" + kind.name + ">" + gridText(it == grids.end() ? rows : it->second) + "</" + kind.name + ">";
     }
     doc += "</map><sprite imgSheet=\"actors.plist\">";
     for (const std::string& a : actors) doc += a;

@@ -10,14 +10,15 @@ import os
 import re
 from xml.sax.saxutils import quoteattr
 
+import game_rules
 import landscape
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 SOURCE_DIR = os.path.join(ROOT, "art", "levels")
 LEVEL_DIR = os.path.join(ROOT, "assets", "level")
 
-KINDS = ["fox", "duck", "rabbit", "wolf", "bear", "hunter"]
-TARGET_ATTRS = {"duck": "ducks", "rabbit": "rabbits", "wolf": "wolfs", "bear": "bears", "hunter": "hunters"}
+KINDS = list(game_rules.KINDS)
+TARGET_ATTRS = dict(game_rules.QUOTAS)
 THEMES = ("meadow", "forest", "marsh")
 
 # Map characters. Terrain classes decide the walkability, the tile decides the picture.

@@ -65,8 +65,7 @@ class SpriteAE : public engine::Sprite {
   void tick(float dt);
 
  protected:
-  // User-provided, so that `new SpriteAE()` does not zero the node first.
-  SpriteAE() {}
+  SpriteAE() = default;
   friend struct engine::NodeFactory;
 
  private:

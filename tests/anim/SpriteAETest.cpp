@@ -36,7 +36,7 @@ TEST_F(SpriteAEBuild, NestsPartSpritesAsTheDocumentNestsParts) {
   ASSERT_NE(sprite, nullptr);
   EXPECT_EQ(sprite->contentSize(), engine::Size(180, 180));
   EXPECT_EQ(sprite->state(), SpriteAE::kStopped);
-  ASSERT_EQ(sprite->elementSprites()->count(), 1u);
+  ASSERT_EQ(sprite->partCount(), 1u);
   SpriteAEElement* body = part(sprite);
   EXPECT_EQ(body->parent(), sprite);
   EXPECT_EQ(body->contentSize(), engine::Size(100, 40));

@@ -129,6 +129,7 @@ void Director::keyReleased(int code) {
 
 void Director::deliverInput() {
   touches_.prune();
+  if (input_.empty()) return;  // most frames: no queue to set aside
   // What handlers queue now waits for the next frame.
   std::deque<InputEvent> events;
   events.swap(input_);

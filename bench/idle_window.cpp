@@ -1,6 +1,7 @@
 // What the real game costs in a real window when the player is not looking
 // or nothing moves: the share of one core its process uses on the animated
-// home screen, in a paused level and once the window has lost the focus.
+// home screen, in a paused level, once the window has lost the focus and
+// once it is minimised (unmapped, as a window manager iconifies it).
 // Run under a virtual X display with xdotool at hand:
 //
 //   xvfb-run -a -s "-screen 0 800x480x24" bench_idle_window [--before OLD_KESTRUNE]
@@ -71,6 +72,18 @@ void xdotool(const std::vector<std::string>& args) {
   run(argv);
 }
 
+// The first line a command prints, "" when none.
+std::string firstLine(const std::string& command) {
+  std::FILE* out = popen(command.c_str(), "r");
+  if (!out) return "";
+  char line[64] = {0};
+  const bool read = std::fgets(line, sizeof line, out) != nullptr;
+  pclose(out);
+  if (!read) return "";
+  line[std::strcspn(line, "\n")] = 0;
+  return line;
+}
+
 // A save as a returning player leaves it, so the home screen opens with no
 // dialog over it.
 void seedReturningPlayer(const std::string& dataDir) {
@@ -108,13 +121,14 @@ class Game {
     return before < 0 || after < 0 ? -1 : 100.0 * (after - before) / wall;
   }
   bool alive() const { return pid_ > 0 && kill(pid_, 0) == 0; }
+  pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;
 };
 
 struct Costs {
-  double home = -1, unfocused = -1, paused = -1;
+  double home = -1, unfocused = -1, minimised = -1, paused = -1;
 };
 
 Costs measure(const std::string& binary) {
@@ -137,23 +151,27 @@ Costs measure(const std::string& binary) {
     xdotool({"mousemove", "400", "240"});
     c.home = game.corePercent();
     // Focus to the root window, as when the player switches to another one.
-    std::FILE* root = popen("xdotool search --maxdepth 0 --name ''", "r");
-    char id[64] = {0};
-    if (root && std::fgets(id, sizeof id, root)) {
-      id[std::strcspn(id, "\n")] = 0;
-      xdotool({"windowfocus", "--sync", id});
-    }
-    if (root) pclose(root);
+    const std::string root = firstLine("xdotool search --maxdepth 0 --name ''");
+    if (!root.empty()) xdotool({"windowfocus", "--sync", root});
     sleepFor(1.0);
     c.unfocused = game.corePercent();
-    if (!game.alive()) c.home = c.unfocused = -1;
+    // The focus back, then the window unmapped.
+    const std::string window = firstLine("xdotool search --pid " + std::to_string(game.pid()));
+    if (!window.empty()) {
+      xdotool({"windowfocus", "--sync", window});
+      sleepFor(1.0);
+      xdotool({"windowunmap", "--sync", window});
+      sleepFor(1.0);
+      c.minimised = game.corePercent();
+    }
+    if (!game.alive()) c.home = c.unfocused = c.minimised = -1;
   }
   return c;
 }
 
 void printCosts(const char* label, const Costs& c) {
-  std::printf("%-8s home screen %6.1f %%   unfocused %5.1f %%   paused level %5.1f %%  (of one core)\n", label,
-              c.home, c.unfocused, c.paused);
+  std::printf("%-8s home screen %6.1f %%   unfocused %5.1f %%   minimised %5.1f %%   paused level %5.1f %%  (of one core)\n",
+              label, c.home, c.unfocused, c.minimised, c.paused);
 }
 
 }  // namespace
@@ -175,6 +193,7 @@ int main(int argc, char** argv) {
   if (!before.empty()) printCosts("before", old);
   std::printf("paused level, percent of a core = %.2f (aim: at most 3.00)\n", now.paused);
   std::printf("unfocused, percent of a core = %.2f (aim: at most 1.00)\n", now.unfocused);
+  if (now.minimised >= 0) std::printf("minimised, percent of a core = %.2f (aim: at most 1.00)\n", now.minimised);
   if (old.home > 0 && now.home >= 0) benchsupport::printAim("animated home screen, CPU against before", now.home / old.home, 0.6);
   return now.home < 0 || now.paused < 0 ? 1 : 0;
 }

@@ -76,6 +76,14 @@ class RecordingBackend : public engine::Backend {
     if (recording_) note(texture, v, vertexCount, indices, indexCount);
     inner_->drawGeometry(texture, v, vertexCount, indices, indexCount);
   }
+  // Sprites go to the backend as the game's own backend takes them; they
+  // are noted as their quads would be, which makes the same copies.
+  bool takesSprites() const override { return inner_->takesSprites(); }
+  bool drawSprites(engine::Texture* texture, const engine::SpriteQuad* sprites, int count) override {
+    if (!inner_->drawSprites(texture, sprites, count)) return false;
+    if (recording_) noteSprites(texture, sprites, count);
+    return true;
+  }
   void setClip(const engine::Rect* r) override {
     if (recording_) {
       Call c = callOf(r ? Call::kClip : Call::kNoClip);
@@ -129,6 +137,17 @@ class RecordingBackend : public engine::Backend {
       calls.push_back(std::move(c));
     }
     triangles(runStart, indexCount);
+  }
+
+  void noteSprites(engine::Texture* texture, const engine::SpriteQuad* sprites, int count) {
+    std::vector<engine::Vertex> corners;
+    std::vector<int> indices;
+    for (int i = 0; i < count; ++i) {
+      const int base = static_cast<int>(corners.size());
+      corners.insert(corners.end(), sprites[i].corners, sprites[i].corners + 4);
+      for (int k : {0, 1, 2, 2, 1, 3}) indices.push_back(base + k);
+    }
+    note(texture, corners.data(), static_cast<int>(corners.size()), indices.data(), static_cast<int>(indices.size()));
   }
 
   std::unique_ptr<engine::Backend> inner_;

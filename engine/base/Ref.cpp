@@ -51,10 +51,6 @@ Ref::~Ref() {
   PendingWork::cancelFor(this);
 }
 
-void Ref::release() {
-  if (--refs_ == 0) delete this;
-}
-
 Ref* Ref::autorelease() {
   ReleasePool::get().add(this);
   return this;

@@ -33,7 +33,9 @@ class Ref {
   virtual ~Ref();
 
   void retain() { ++refs_; }
-  void release();  // deletes at zero
+  void release() {  // deletes at zero
+    if (--refs_ == 0) delete this;
+  }
   Ref* autorelease();
   int refCount() const { return refs_; }
 

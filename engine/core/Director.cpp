@@ -129,6 +129,7 @@ void Director::keyReleased(int code) {
 
 void Director::deliverInput() {
   touches_.prune();
+  if (input_.empty()) return;  // most frames: no queue to set aside
   // What handlers queue now waits for the next frame.
   std::deque<InputEvent> events;
   events.swap(input_);
@@ -176,12 +177,12 @@ void Director::deliverKey(Node* root, int code) {
 
 void Director::stepNodes(float dt) {
   if (!running_) return;
-  // Held for the frame: a callback may remove or end any of them. The list's
-  // room is kept from frame to frame.
+  // Held for the frame: a callback may remove or end any of them, or give
+  // work to one that had none. The list's room is kept from frame to frame.
   std::vector<Node*> nodes = std::move(stepping_);
   collectRetained(running_.get(), [](Node* n) { return n->running() && !n->paused(); }, nodes);
   for (Node* n : nodes)
-    if (n->running() && !n->paused()) n->stepTimersAndActions(dt);
+    if (n->running() && !n->paused() && n->hasTimersOrActions()) n->stepTimersAndActions(dt);
   releaseAll(nodes);
   stepping_ = std::move(nodes);
 }

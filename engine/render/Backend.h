@@ -47,6 +47,9 @@ class Backend {
     (void)texture, (void)sprites, (void)count;
     return false;
   }
+  // False when drawSprites refuses every sprite: the canvas then sends them
+  // as quads at once instead of holding them first.
+  virtual bool takesSprites() const { return true; }
   // Null clears the clip.
   virtual void setClip(const Rect* windowRect) = 0;
   virtual void endFrame() = 0;

@@ -9,7 +9,7 @@ namespace {
 constexpr int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
 }  // namespace
 
-Canvas::Canvas(Backend* backend) : backend_(backend) {
+Canvas::Canvas(Backend* backend) : backend_(backend), takesSprites_(backend && backend->takesSprites()) {
   vertices_.reserve(4 * 256);
   indices_.reserve(6 * 256);
 }
@@ -29,7 +29,11 @@ void Canvas::drawQuad(Texture* texture, const Vertex corners[4]) {
   if (clippedAway()) return;
   switchTexture(texture);
   if (!sprites_.empty()) flushSprites();
-  int base = static_cast<int>(vertices_.size());
+  appendQuad(corners);
+}
+
+void Canvas::appendQuad(const Vertex corners[4]) {
+  const int base = static_cast<int>(vertices_.size());
   vertices_.insert(vertices_.end(), corners, corners + 4);
   for (int i : kQuadIndices) indices_.push_back(base + i);
 }
@@ -47,6 +51,10 @@ void Canvas::drawTriangles(Texture* texture, const Vertex* vertices, int count) 
 void Canvas::drawSprite(Texture* texture, const SpriteQuad& quad) {
   if (clippedAway()) return;
   switchTexture(texture);
+  if (!takesSprites_) {
+    appendQuad(quad.corners);
+    return;
+  }
   if (!vertices_.empty()) flush();
   sprites_.push_back(quad);
 }
@@ -56,11 +64,7 @@ void Canvas::flushSprites() {
   const int count = static_cast<int>(sprites_.size());
   if (!backend_ || !backend_->drawSprites(batchTexture_, sprites_.data(), count)) {
     // As quads, like any other.
-    for (const SpriteQuad& q : sprites_) {
-      const int base = static_cast<int>(vertices_.size());
-      vertices_.insert(vertices_.end(), q.corners, q.corners + 4);
-      for (int i : kQuadIndices) indices_.push_back(base + i);
-    }
+    for (const SpriteQuad& q : sprites_) appendQuad(q.corners);
     sprites_.clear();
     flush();
     return;

@@ -32,7 +32,7 @@ struct SpriteQuad {
 
 class Canvas {
  public:
-  explicit Canvas(Backend* backend);
+  explicit Canvas(Backend* backend);  // asks the backend once whether it takes sprites
   // Four corners in window space: bottom-left, bottom-right, top-left, top-right.
   // A null texture draws a flat colour.
   void drawQuad(Texture* texture, const Vertex corners[4]);
@@ -58,8 +58,10 @@ class Canvas {
   bool clippedAway() const;  // an empty clip hides everything
   void switchTexture(Texture* texture);
   void flushSprites();
+  void appendQuad(const Vertex corners[4]);
 
   Backend* backend_;
+  bool takesSprites_;
   Texture* batchTexture_ = nullptr;
   std::vector<Vertex> vertices_;
   std::vector<int> indices_;

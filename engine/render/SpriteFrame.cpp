@@ -1,5 +1,6 @@
 #include "engine/render/SpriteFrame.h"
 
+#include "engine/render/PixelRound.h"
 #include "engine/render/SpriteSheet.h"
 #include "engine/render/Texture.h"
 #include "engine/services/FileSystem.h"
@@ -15,7 +16,52 @@ SpriteFrame* SpriteFrame::create(Texture* texture, Rect rect, bool rotated, Vec2
   f->rotated_ = rotated;
   f->offset_ = offset;
   f->originalSize_ = originalSize;
+  f->shapeFrame();
   return f;
+}
+
+void SpriteFrame::shapeFrame() {
+  Texture* tex = texture_.get();
+  if (!tex || tex->width() <= 0 || tex->height() <= 0) return;
+  FrameShape& s = shape_;
+  s.drawable = true;
+
+  // The trimmed rectangle sits at the centre of the original size, moved by
+  // the frame's offset.
+  const Rect r = rect_;
+  const Size full = originalSize_;
+  const float w = r.size.width, h = r.size.height;
+  s.x0 = (full.width - w) * 0.5f + offset_.x;
+  s.y0 = (full.height - h) * 0.5f + offset_.y;
+  s.width = w;
+  s.height = h;
+
+  // Texture corners (top-left origin) for bl, br, tl, tr. A rotated frame lies
+  // turned clockwise: its region is h wide and w tall, and the image's top
+  // edge runs down the region's right side.
+  const bool rotated = rotated_;
+  const float iw = 1.0f / float(tex->width()), ih = 1.0f / float(tex->height());
+  const float u0 = r.origin.x * iw, v0 = r.origin.y * ih;
+  if (rotated) {
+    const float u1 = (r.origin.x + h) * iw, v1 = (r.origin.y + w) * ih;
+    s.uv[0] = {u0, v0};  // bottom-left of the image
+    s.uv[1] = {u0, v1};  // bottom-right
+    s.uv[2] = {u1, v0};  // top-left
+    s.uv[3] = {u1, v1};  // top-right
+  } else {
+    const float u1 = (r.origin.x + w) * iw, v1 = (r.origin.y + h) * ih;
+    s.uv[0] = {u0, v1};
+    s.uv[1] = {u1, v1};
+    s.uv[2] = {u0, v0};
+    s.uv[3] = {u1, v0};
+  }
+
+  // The texels of the frame's region (turned in the sheet: h wide, w tall).
+  s.sourceX = roundPixel(r.origin.x);
+  s.sourceY = roundPixel(r.origin.y);
+  s.sourceWidth = roundPixel(r.origin.x + (rotated ? h : w)) - s.sourceX;
+  s.sourceHeight = roundPixel(r.origin.y + (rotated ? w : h)) - s.sourceY;
+  s.copyable = w > 0 && h > 0 && s.sourceWidth > 0 && s.sourceHeight > 0;
 }
 
 SpriteFrame* SpriteFrame::createWhole(Texture* texture) {

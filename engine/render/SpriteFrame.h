@@ -11,6 +11,17 @@
 
 namespace engine {
 
+// What a frame shows, worked out once for every sprite that shows it: the
+// trimmed rectangle in the sprite's node space, its texture corners and the
+// whole texels a backend copies.
+struct FrameShape {
+  float x0 = 0, y0 = 0, width = 0, height = 0;
+  Vec2 uv[4];  // bl, br, tl, tr; v down the texture
+  int sourceX = 0, sourceY = 0, sourceWidth = 0, sourceHeight = 0;
+  bool drawable = false;  // the texture has pixels
+  bool copyable = false;  // shows whole texels that a backend may copy
+};
+
 // A rectangle of a texture, as a sheet describes it.
 class SpriteFrame : public Ref {
  public:
@@ -28,6 +39,7 @@ class SpriteFrame : public Ref {
   bool rotated() const { return rotated_; }
   Vec2 offset() const { return offset_; }
   Size originalSize() const { return originalSize_; }
+  const FrameShape& shape() const { return shape_; }
 
  private:
   SpriteFrame() = default;
@@ -37,6 +49,8 @@ class SpriteFrame : public Ref {
   bool rotated_ = false;
   Vec2 offset_;
   Size originalSize_;
+  FrameShape shape_;
+  void shapeFrame();
 };
 
 // Frames by name, loaded from sheets (.plist + texture).

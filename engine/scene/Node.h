@@ -176,6 +176,8 @@ class Node : public Ref {
   // action or an every-frame timer, infinity with neither. Lets the loop
   // sleep while nothing is due.
   float secondsUntilBusy() const;
+  // Whether the node has any timer or action to step.
+  bool hasTimersOrActions() const { return !timers_.empty() || !actions_.empty(); }
   // Time that passed while the loop slept: the timers gather it (none fires
   // here; one that fell due fires on the next step).
   void gatherIdleTime(float seconds);

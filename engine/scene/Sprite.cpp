@@ -1,9 +1,7 @@
 #include "engine/scene/Sprite.h"
 
-#include <cmath>
 
 #include "engine/render/Canvas.h"
-#include "engine/render/PixelRound.h"
 #include "engine/render/ScreenAxis.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture.h"
@@ -24,11 +22,11 @@ Dir onScreen(Vec2 from, Vec2 to) {
   return {sign(x), -sign(y)};
 }
 
-// Fills in the rectangle of a sprite that lies upright on screen (its edges
-// exactly along the axes, as placed in window pixels): the screen directions
-// in which the image's right (u) and down (v) run, as one of four turns with
-// or without a mirror, and the texels it shows.
-void readUpright(bool rotatedFrame, const Rect& region, SpriteQuad& quad) {
+// Fills in how a sprite lies upright on screen (its edges exactly along the
+// axes, as placed in window pixels): the screen directions in which the
+// image's right (u) and down (v) run, as one of four turns with or without
+// a mirror. The texels are already in the quad.
+void readUpright(bool rotatedFrame, SpriteQuad& quad) {
   const Vertex* q = quad.corners;
   // The frame's x axis (bottom edge) and its y axis (left edge) on screen.
   // Unrotated, the image's right runs along x and its down against y; a
@@ -45,16 +43,9 @@ void readUpright(bool rotatedFrame, const Rect& region, SpriteQuad& quad) {
   for (int turns = 0; turns < 4; ++turns) {
     for (bool mirror : {false, true}) {
       if (turnClockwise({mirror ? -1 : 1, 0}, turns) == u && turnClockwise({0, 1}, turns) == v) {
-        // The texels of the frame's region (turned in the sheet: h wide, w tall).
-        quad.sourceX = roundPixel(region.origin.x);
-        quad.sourceY = roundPixel(region.origin.y);
-        const float right = region.origin.x + (rotatedFrame ? region.size.height : region.size.width);
-        const float bottom = region.origin.y + (rotatedFrame ? region.size.width : region.size.height);
-        quad.sourceWidth = roundPixel(right) - quad.sourceX;
-        quad.sourceHeight = roundPixel(bottom) - quad.sourceY;
         quad.quarterTurns = turns;
         quad.mirrored = mirror;
-        quad.upright = quad.sourceWidth > 0 && quad.sourceHeight > 0;
+        quad.upright = true;
         return;
       }
     }
@@ -104,45 +95,41 @@ bool Sprite::setFrame(const std::string& frameName) {
 Texture* Sprite::texture() const { return frame_ ? frame_->texture() : nullptr; }
 
 void Sprite::draw(Canvas& canvas, const Affine& world, uint8_t opacity) {
-  if (!frame_) return;
-  Texture* tex = frame_->texture();
-  if (!tex || tex->width() <= 0 || tex->height() <= 0) return;
-
-  // The trimmed rectangle sits at the centre of the original size, moved by
-  // the frame's offset.
-  Rect r = frame_->rect();
-  Size full = frame_->originalSize();
-  float w = r.size.width, h = r.size.height;
-  float x0 = (full.width - w) * 0.5f + frame_->offset().x;
-  float y0 = (full.height - h) * 0.5f + frame_->offset().y;
-
-  // Texture corners (top-left origin) for bl, br, tl, tr. A rotated frame lies
-  // turned clockwise: its region is h wide and w tall, and the image's top
-  // edge runs down the region's right side.
-  float iw = 1.0f / float(tex->width()), ih = 1.0f / float(tex->height());
-  float u0 = r.origin.x * iw, v0 = r.origin.y * ih;
-  Vec2 uv[4];
-  if (frame_->rotated()) {
-    float u1 = (r.origin.x + h) * iw, v1 = (r.origin.y + w) * ih;
-    uv[0] = {u0, v0};  // bottom-left of the image
-    uv[1] = {u0, v1};  // bottom-right
-    uv[2] = {u1, v0};  // top-left
-    uv[3] = {u1, v1};  // top-right
-  } else {
-    float u1 = (r.origin.x + w) * iw, v1 = (r.origin.y + h) * ih;
-    uv[0] = {u0, v1};
-    uv[1] = {u1, v1};
-    uv[2] = {u0, v0};
-    uv[3] = {u1, v0};
-  }
-
-  Color3 c = color();
-  Color4 tint{c.r, c.g, c.b, opacity};
-  const Vec2 corners[4] = {{x0, y0}, {x0 + w, y0}, {x0, y0 + h}, {x0 + w, y0 + h}};
+  if (!frame_ || !frame_->shape().drawable) return;
+  const FrameShape& s = frame_->shape();
+  const Color3 c = color();
+  const Color4 tint{c.r, c.g, c.b, opacity};
+  const float x1 = s.x0 + s.width, y1 = s.y0 + s.height;
   SpriteQuad quad;
-  for (int i = 0; i < 4; ++i) quad.corners[i] = {world.apply(corners[i]), tint, uv[i]};
-  if (w > 0 && h > 0) readUpright(frame_->rotated(), r, quad);
-  canvas.drawSprite(tex, quad);
+  Vertex* q = quad.corners;
+  bool plainCopy = false;
+  if (world.b == 0 && world.c == 0) {
+    // Not turned, as most sprites are: two points give the four corners.
+    const float left = world.a * s.x0 + world.tx, right = world.a * x1 + world.tx;
+    const float bottom = world.d * s.y0 + world.ty, top = world.d * y1 + world.ty;
+    q[0] = {{left, bottom}, tint, s.uv[0]};
+    q[1] = {{right, bottom}, tint, s.uv[1]};
+    q[2] = {{left, top}, tint, s.uv[2]};
+    q[3] = {{right, top}, tint, s.uv[3]};
+    // Upright and the right way up, maybe mirrored left-right.
+    plainCopy = !frame_->rotated() && top > bottom && (world.a > 0 ? right > left : right < left);
+  } else {
+    const Vec2 corners[4] = {{s.x0, s.y0}, {x1, s.y0}, {s.x0, y1}, {x1, y1}};
+    for (int i = 0; i < 4; ++i) q[i] = {world.apply(corners[i]), tint, s.uv[i]};
+  }
+  if (s.copyable) {
+    quad.sourceX = s.sourceX;
+    quad.sourceY = s.sourceY;
+    quad.sourceWidth = s.sourceWidth;
+    quad.sourceHeight = s.sourceHeight;
+    if (plainCopy) {
+      quad.upright = true;
+      quad.mirrored = world.a < 0;
+    } else {
+      readUpright(frame_->rotated(), quad);
+    }
+  }
+  canvas.drawSprite(frame_->texture(), quad);
 }
 
 }  // namespace engine

@@ -22,15 +22,17 @@ SpriteAE* SpriteAE::createAE(AEAnime* anime, float duration) {
 SpriteAE::~SpriteAE() = default;
 
 bool SpriteAE::initAE(AEAnime* anime, float duration) {
-  if (!anime || elementSprites_) return false;
+  if (!anime || anime_) return false;
   loopCount_ = 0;
   anime_ = anime;
+  frameCount_ = anime->countFrame();
+  reduce_ = anime->reduce();
   setContentSize(anime->size());
-  elementSprites_ = engine::RefArray::create();
+  parts_.reserve(anime->elements().size());
   for (AEElement* element : anime->elements()) {
     SpriteAEElement* part = SpriteAEElement::createAE(element);
     if (!part) return false;
-    elementSprites_->add(part);
+    parts_.emplace_back(part);
     add(part, element->zOrder());
     // The document is shared: only the first sprite converts its key frames.
     if (!element->framesUpdate()) {
@@ -70,17 +72,17 @@ void SpriteAE::setDuration(float duration) {
 }
 
 bool SpriteAE::setFrame(int n) {
-  if (!anime_ || !elementSprites_ || n < 0 || n > anime_->countFrame()) return false;
-  for (engine::Ref* part : *elementSprites_) static_cast<SpriteAEElement*>(part)->applyFrame(n);
+  if (!anime_ || n < 0 || n > frameCount_) return false;
+  for (const engine::RefPtr<SpriteAEElement>& part : parts_) part->applyFrame(n);
   return true;
 }
 
 void SpriteAE::nextFrame(int steps) {
   if (!anime_) return;
-  const int b = anime_->countFrame();
+  const int b = frameCount_;
   total_ += steps;
   int shown = total_;
-  if (anime_->reduce()) {
+  if (reduce_) {
     if (total_ >= 2 * b) {
       total_ = 0;
       ++loopCount_;

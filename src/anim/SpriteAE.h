@@ -8,7 +8,6 @@
 #include "anim/AEAnime.h"
 #include "anim/SpriteAEElement.h"
 #include "core/Listener.h"
-#include "engine/base/RefArray.h"
 #include "engine/scene/Sprite.h"
 
 namespace quorvane {
@@ -59,25 +58,30 @@ class SpriteAE : public engine::Sprite {
   int loopCount() const { return loopCount_; }
   int total() const { return total_; }
   float elapsed() const { return elapsed_; }
-  engine::RefArray* elementSprites() const { return elementSprites_.get(); }
+  // The top-level parts, in the document's order.
+  size_t partCount() const { return parts_.size(); }
+  SpriteAEElement* part(size_t i) const { return parts_[i].get(); }
 
   // One step of the 60 Hz timer.
   void tick(float dt);
 
  protected:
-  // User-provided, so that `new SpriteAE()` does not zero the node first.
-  SpriteAE() {}
+  SpriteAE() = default;
   friend struct engine::NodeFactory;
 
  private:
   float elapsed_ = 0;
   int8_t state_ = kStopped;
   AEAnime* anime_ = nullptr;  // the cache's
+  // The document's frame count and play mode, read every step (a read
+  // document never changes them).
+  int frameCount_ = 0;
+  bool reduce_ = false;
   float duration_ = 1.0f;
   float frameTime_ = 0;
   int loopCount_ = 0;
   int total_ = 0;
-  engine::RefPtr<engine::RefArray> elementSprites_;
+  std::vector<engine::RefPtr<SpriteAEElement>> parts_;
   std::optional<Listener> listener_;  // held in place: no allocation per sprite
 };
 

@@ -24,14 +24,15 @@ bool SpriteAEElement::initAE(AEElement* element) {
   if (!element || !init()) return false;
   engine::SpriteFrame* frame = partFrame(*element);
   if (!frame || !initWithFrame(frame)) return false;
-  frames_ = element->frames();
+  frames_ = element->frames()->data();
+  frameCount_ = element->countFrames();
   const std::vector<AEElement*>* children = element->elements();
   if (!children || children->empty()) return true;
-  childSprites_ = engine::RefArray::create();
+  childParts_.reserve(children->size());
   for (size_t i = children->size(); i-- > 0;) {
     SpriteAEElement* child = createAE((*children)[i]);
     if (!child) return false;
-    childSprites_->add(child);
+    childParts_.emplace_back(child);
   }
   addInDrawingOrder(*children);
   return true;
@@ -47,29 +48,15 @@ void SpriteAEElement::addInDrawingOrder(const std::vector<AEElement*>& children)
   bool rising = true;
   for (size_t i = 1; i < n && rising; ++i) rising = children[i]->zOrder() > children[i - 1]->zOrder();
   if (rising) {
-    for (size_t i = n; i-- > 0;) add(childAt(i), children[n - 1 - i]->zOrder());
+    for (size_t i = n; i-- > 0;) add(childPart(i), children[n - 1 - i]->zOrder());
   } else {
-    for (size_t i = 0; i < n; ++i) add(childAt(i), children[n - 1 - i]->zOrder());
+    for (size_t i = 0; i < n; ++i) add(childPart(i), children[n - 1 - i]->zOrder());
   }
-}
-
-engine::RefArray* SpriteAEElement::childSprites() const {
-  if (!childSprites_) childSprites_ = engine::RefArray::create();
-  return childSprites_.get();
-}
-
-SpriteAEElement* SpriteAEElement::childAt(size_t i) const {
-  return static_cast<SpriteAEElement*>(childSprites_->at(i));
-}
-
-int SpriteAEElement::countFrame() const {
-  return frames_ ? static_cast<int>(frames_->size()) : 0;
 }
 
 bool SpriteAEElement::applyFrame(int n) {
   const bool own = applyOwnFrame(n);
-  if (childSprites_)
-    for (engine::Ref* child : childSprites_->items()) static_cast<SpriteAEElement*>(child)->applyFrame(n);
+  for (const engine::RefPtr<SpriteAEElement>& child : childParts_) child->applyFrame(n);
   return own;
 }
 
@@ -80,7 +67,7 @@ bool SpriteAEElement::applyOwnFrame(int& n) {
     n = 0;
     own = false;
   }
-  if (count > 0) showKeyFrame(*(*frames_)[n], opacityParent_);
+  if (count > 0) showKeyFrame(*frames_[n], opacityParent_);
   return own;
 }
 
@@ -93,15 +80,13 @@ void SpriteAEElement::convertFrame(AEFrame& frame, float parentHeight) const {
 
 void SpriteAEElement::updateFrames() {
   const float parentHeight = parent() ? parent()->contentSize().height : 0.0f;
-  if (frames_) {
-    for (size_t i = frames_->size(); i-- > 0;) convertFrame(*(*frames_)[i], parentHeight);
-  }
-  for (size_t i = childPartCount(); i-- > 0;) childAt(i)->updateFrames();
+  for (int i = frameCount_; i-- > 0;) convertFrame(*frames_[i], parentHeight);
+  for (size_t i = childPartCount(); i-- > 0;) childPart(i)->updateFrames();
 }
 
 void SpriteAEElement::opacityParent(float factor) {
   opacityParent_ = factor;
-  for (size_t i = 0; i < childPartCount(); ++i) childAt(i)->opacityParent(factor);
+  for (size_t i = 0; i < childPartCount(); ++i) childPart(i)->opacityParent(factor);
 }
 
 }  // namespace quorvane

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "anim/AEAnime.h"
-#include "engine/base/RefArray.h"
 #include "engine/scene/Sprite.h"
 
 namespace quorvane {
@@ -27,13 +26,14 @@ class SpriteAEElement final : public engine::Sprite {
   // engine's normalised, bottom-left ones. Must run once per document, after
   // the sprite is added to its parent.
   void updateFrames();
-  int countFrame() const;
+  int countFrame() const { return frameCount_; }
   float opacityParent() const { return opacityParent_; }
   // Also passed on to every child part.
   void opacityParent(float factor);
 
-  // Never null. Most parts have no children: theirs is made when asked for.
-  engine::RefArray* childSprites() const;
+  // The child parts, in the order they were built (the document's last first).
+  size_t childPartCount() const { return childParts_.size(); }
+  SpriteAEElement* childPart(size_t i) const { return childParts_[i].get(); }
 
   // What applyFrame does to this part alone: shows key frame n (frame 0 when
   // the part is shorter, setting n to 0 for the children) and answers
@@ -51,25 +51,26 @@ class SpriteAEElement final : public engine::Sprite {
   }
   // Opacity times the factor, kept to its low byte as the format's players do.
   static uint8_t lowByteOpacity(int opacity, float factor) {
+    // Most parts play at their own opacity: the same low byte without the
+    // float round trip (exact while the int is one a float holds).
+    if (factor == 1.0f && opacity < (1 << 24)) return opacity > 0 ? static_cast<uint8_t>(opacity & 0xFF) : 0;
     const float value = static_cast<float>(opacity) * factor;
     if (!(value > 0.0f)) return 0;
     return static_cast<uint8_t>(static_cast<int64_t>(value) & 0xFF);
   }
 
  private:
-  // User-provided: `new T()` would zero the whole node before building it,
-  // and a level builds hundreds of parts.
-  SpriteAEElement() {}
+  SpriteAEElement() = default;
   friend struct engine::NodeFactory;
   void convertFrame(AEFrame& frame, float parentHeight) const;
-  SpriteAEElement* childAt(size_t i) const;
   void addInDrawingOrder(const std::vector<AEElement*>& children);
 
+  // What every frame reads, side by side: the document's key frames (not
+  // owned; a read document's lists never change) and the child parts.
+  AEFrame* const* frames_ = nullptr;
+  int frameCount_ = 0;
+  std::vector<engine::RefPtr<SpriteAEElement>> childParts_;
   float opacityParent_ = 1.0f;
-  size_t childPartCount() const { return childSprites_ ? childSprites_->count() : 0; }
-
-  mutable engine::RefPtr<engine::RefArray> childSprites_;  // null while empty
-  std::vector<AEFrame*>* frames_ = nullptr;   // the document's, not owned
 };
 
 }  // namespace quorvane

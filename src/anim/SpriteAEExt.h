@@ -14,7 +14,7 @@ class SpriteAEExt : public quorvane::SpriteAE {
   void objAttach(engine::Ref* object) { objAttach_ = object; }
 
  private:
-  SpriteAEExt() {}  // user-provided: no zeroing before the build
+  SpriteAEExt() = default;
   friend struct engine::NodeFactory;
   engine::WeakRef<engine::Ref> objAttach_;
 };

@@ -7,6 +7,6 @@ class FoxSprite : public GameSprite {
   static FoxSprite* create();  // autoreleased, or null
 
  private:
-  FoxSprite() {}  // user-provided: no zeroing before the build
+  FoxSprite() = default;
   friend struct engine::NodeFactory;
 };

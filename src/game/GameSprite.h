@@ -144,8 +144,7 @@ class GameSprite : public engine::Sprite {
   void stopSoundRun();
 
  protected:
-  // User-provided, so that `new T()` does not zero the node first.
-  GameSprite() {}
+  GameSprite() = default;
   friend struct engine::NodeFactory;
 
   static GameSprite* linked(const engine::WeakRef<GameSprite>& link) {

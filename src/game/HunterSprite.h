@@ -14,6 +14,6 @@ class HunterSprite : public GameSprite {
   void focus2Prey();
 
  private:
-  HunterSprite() {}  // user-provided: no zeroing before the build
+  HunterSprite() = default;
   friend struct engine::NodeFactory;
 };

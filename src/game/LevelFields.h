@@ -97,36 +97,6 @@ struct LevelFields {
   // toInt of the field from `at` up to `sep`, `stop` or the end, read in one
   // pass; `at` is left on the field's end.
   static int readField(std::string_view text, size_t& at, char stop, char sep) {
-    // Nearly every field is one to three plain digits: those are read
-    // without the blanks, signs, trailing junk and overflow cases of the
-    // general way. Branches, not arithmetic, pick the length, so that the
-    // next field's reads need not wait for this one's digits.
-    if (text.size() - at >= 4) {
-      const char* const p = text.data() + at;
-      const unsigned a = digit(p[0]);
-      if (a < 10) {
-        if (p[1] == sep || p[1] == stop) {
-          at += 1;
-          return static_cast<int>(a);
-        }
-        const unsigned b = digit(p[1]);
-        if (b < 10) {
-          if (p[2] == sep || p[2] == stop) {
-            at += 2;
-            return static_cast<int>(a * 10 + b);
-          }
-          const unsigned c = digit(p[2]);
-          if (c < 10 && (p[3] == sep || p[3] == stop)) {
-            at += 3;
-            return static_cast<int>(a * 100 + b * 10 + c);
-          }
-        }
-      }
-    }
-    return readFieldSlowly(text, at, stop, sep);
-  }
-
-  static int readFieldSlowly(std::string_view text, size_t& at, char stop, char sep) {
     const size_t size = text.size();
     const size_t start = at;
     size_t i = at;

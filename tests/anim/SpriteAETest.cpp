@@ -36,15 +36,15 @@ TEST_F(SpriteAEBuild, NestsPartSpritesAsTheDocumentNestsParts) {
   ASSERT_NE(sprite, nullptr);
   EXPECT_EQ(sprite->contentSize(), engine::Size(180, 180));
   EXPECT_EQ(sprite->state(), SpriteAE::kStopped);
-  ASSERT_EQ(sprite->elementSprites()->count(), 1u);
+  ASSERT_EQ(sprite->partCount(), 1u);
   SpriteAEElement* body = part(sprite);
   EXPECT_EQ(body->parent(), sprite);
   EXPECT_EQ(body->contentSize(), engine::Size(100, 40));
   // The document lists tail then head; the part builds them from the back
   // of that list, each with its z.
-  ASSERT_EQ(body->childSprites()->count(), 2u);
-  auto* head = static_cast<SpriteAEElement*>(body->childSprites()->at(0));
-  auto* tail = static_cast<SpriteAEElement*>(body->childSprites()->at(1));
+  ASSERT_EQ(body->childPartCount(), 2u);
+  auto* head = body->childPart(0);
+  auto* tail = body->childPart(1);
   EXPECT_EQ(tail->contentSize(), engine::Size(10, 10));
   EXPECT_EQ(head->contentSize(), engine::Size(20, 30));
   EXPECT_EQ(tail->z(), -2);
@@ -56,8 +56,8 @@ TEST_F(SpriteAEBuild, ConvertsKeyFramesOnceToBottomLeftNormalisedValues) {
   SpriteAE* first = play(figure(), 1, false, 1.0f);
   ASSERT_NE(first, nullptr);
   SpriteAEElement* body = part(first);
-  auto* head = static_cast<SpriteAEElement*>(body->childSprites()->at(0));
-  auto* tail = static_cast<SpriteAEElement*>(body->childSprites()->at(1));
+  auto* head = body->childPart(0);
+  auto* tail = body->childPart(1);
 
   // Frame 0 shows at once. Top-level y is measured against the stage (180),
   // a child's against its parent's image (40).
@@ -86,7 +86,7 @@ TEST_F(SpriteAEBuild, PartShorterThanTheDocumentShowsItsFrameZero) {
   SpriteAE* sprite = play(figure(), 1, false, 1.0f);
   ASSERT_NE(sprite, nullptr);
   SpriteAEElement* body = part(sprite);
-  auto* head = static_cast<SpriteAEElement*>(body->childSprites()->at(0));
+  auto* head = body->childPart(0);
   head->setPosition(-1, -1);
   ASSERT_TRUE(sprite->setFrame(1));
   EXPECT_EQ(body->position(), engine::Vec2(90, 0));   // its own frame 1
@@ -105,10 +105,10 @@ TEST_F(SpriteAEBuild, AShortPartHandsFrameZeroToItsChildren) {
   SpriteAE* sprite = play(text, 1, false, 1.0f);
   ASSERT_NE(sprite, nullptr);
   SpriteAEElement* tail = part(sprite);
-  ASSERT_EQ(tail->childSprites()->count(), 1u);
-  auto* body = static_cast<SpriteAEElement*>(tail->childSprites()->at(0));
-  ASSERT_EQ(body->childSprites()->count(), 1u);
-  auto* head = static_cast<SpriteAEElement*>(body->childSprites()->at(0));
+  ASSERT_EQ(tail->childPartCount(), 1u);
+  auto* body = tail->childPart(0);
+  ASSERT_EQ(body->childPartCount(), 1u);
+  auto* head = body->childPart(0);
   ASSERT_TRUE(sprite->setFrame(2));
   EXPECT_EQ(tail->position().x, 7);
   EXPECT_EQ(body->position().x, 3);
@@ -138,7 +138,7 @@ TEST_F(SpriteAEBuild, EachBuildTakesThePartFramesTheCacheHoldsThen) {
   SpriteAE* first = play(figure(), 1, false, 1.0f);
   ASSERT_NE(first, nullptr);
   engine::SpriteFrame* oldHead = engine::SpriteFrameCache::get().find("head.psd");
-  EXPECT_EQ(static_cast<SpriteAEElement*>(part(first)->childSprites()->at(0))->frame(), oldHead);
+  EXPECT_EQ(part(first)->childPart(0)->frame(), oldHead);
   // The cache changes: the next build sees the new frame, and a frame taken
   // away builds nothing.
   addPartFrame("head.psd", 20, 30);
@@ -146,7 +146,7 @@ TEST_F(SpriteAEBuild, EachBuildTakesThePartFramesTheCacheHoldsThen) {
   ASSERT_NE(newHead, oldHead);
   SpriteAE* sprite = cache_.createSpriteAE("doc.aep.sprite");
   ASSERT_NE(sprite, nullptr);
-  EXPECT_EQ(static_cast<SpriteAEElement*>(part(sprite)->childSprites()->at(0))->frame(), newHead);
+  EXPECT_EQ(part(sprite)->childPart(0)->frame(), newHead);
   engine::SpriteFrameCache::get().remove("tail.psd");
   EXPECT_EQ(cache_.createSpriteAE("doc.aep.sprite"), nullptr);
 }
@@ -155,7 +155,7 @@ TEST_F(SpriteAEBuild, OpacityFactorReachesEveryPartAtTheNextFrame) {
   SpriteAE* sprite = play(figure(), 1, false, 1.0f);
   ASSERT_NE(sprite, nullptr);
   SpriteAEElement* body = part(sprite);
-  auto* head = static_cast<SpriteAEElement*>(body->childSprites()->at(0));
+  auto* head = body->childPart(0);
   sprite->opacityParent(100.0f / 254.0f);
   EXPECT_FLOAT_EQ(head->opacityParent(), 100.0f / 254.0f);
   EXPECT_EQ(head->opacity(), 254);  // unchanged until a frame is applied

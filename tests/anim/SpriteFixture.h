@@ -70,7 +70,7 @@ class SpriteTest : public EngineTest {
   }
 
   static quorvane::SpriteAEElement* part(quorvane::SpriteAE* sprite, size_t i = 0) {
-    return static_cast<quorvane::SpriteAEElement*>(sprite->elementSprites()->at(i));
+    return sprite->part(i);
   }
   // singlePart documents put frame f at x = f, so x tells the frame shown.
   static int shownFrame(quorvane::SpriteAE* sprite) {

@@ -1,13 +1,16 @@
 // The loop's sleep decision on the virtual clock: a real-time loop draws
 // only when a frame would change the picture, and wakes for timers when due.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/action/Action.h"
+#include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/input/Touch.h"
@@ -180,6 +183,76 @@ TEST(FrameLoopEveryTurn, HeadlessOrCountedLoopsDrawEveryTurn) {
     }
     director.shutdown();
   }
+}
+
+// A window the desktop hides, unmaps or minimises is in the background as an
+// unfocused one is: the game pauses and the loop sleeps until the window is
+// seen again and has the focus. Window events go through SDL's queue on its
+// dummy driver, as the desktop would deliver them.
+class FrameLoopWindow : public EngineTest {
+ public:
+  FrameLoopWindow() : EngineTest(EngineBackend::None) {}
+};
+
+TEST_F(FrameLoopWindow, AHiddenOrMinimisedWindowSleepsUntilItIsSeenAgainWithTheFocus) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  auto backend = makeWindowBackend({100, 50}, "hidden", false);
+  if (!backend) GTEST_SKIP() << "no SDL video driver available: " << SDL_GetError();
+  // As the game does: the background pauses it, the foreground resumes it.
+  struct PausingApp : Application {
+    bool launched() override { return true; }
+    void enteredBackground() override { Director::get().pause(); }
+    void willEnterForeground() override { Director::get().resume(); }
+  } app;
+  director().setBackend(std::move(backend));
+  director().setApplication(&app);
+  auto* scene = makeNode<CountedScene>();
+  scene->run(act::forever(act::moveBy(1, {1, 0})));
+  director().runScene(scene);
+  FrameLoop loop(director(), true, -1);
+  double now = 0;
+  auto turn = [&] {
+    EXPECT_TRUE(loop.turn(now += 1.0 / 60));
+    return loop.drewFrame();
+  };
+  auto send = [](std::initializer_list<Uint8> events) {
+    for (Uint8 w : events) {
+      SDL_Event e{};
+      e.type = SDL_WINDOWEVENT;
+      e.window.event = w;
+      SDL_PushEvent(&e);
+    }
+  };
+  struct Case {
+    const char* what;
+    std::initializer_list<Uint8> leave, stillAway, back;
+  } cases[] = {
+      {"hidden", {SDL_WINDOWEVENT_HIDDEN}, {}, {SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_EXPOSED}},
+      {"minimised", {SDL_WINDOWEVENT_MINIMIZED}, {}, {SDL_WINDOWEVENT_RESTORED}},
+      {"unfocused", {SDL_WINDOWEVENT_FOCUS_LOST}, {SDL_WINDOWEVENT_EXPOSED}, {SDL_WINDOWEVENT_FOCUS_GAINED}},
+      {"hidden, then shown without the focus",
+       {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_HIDDEN},
+       {SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_EXPOSED},
+       {SDL_WINDOWEVENT_FOCUS_GAINED}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(turn()) << "an action keeps frames coming";
+    send(c.leave);
+    EXPECT_TRUE(turn()) << "the event itself is a frame's input";
+    EXPECT_TRUE(director().paused());
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(turn());
+    EXPECT_TRUE(std::isinf(loop.idleSeconds()));
+    send(c.stillAway);
+    turn();  // redraws a picture the desktop spoilt, but stays asleep after
+    EXPECT_TRUE(director().paused());
+    EXPECT_FALSE(turn());
+    send(c.back);
+    EXPECT_TRUE(turn());
+    EXPECT_FALSE(director().paused());
+    EXPECT_TRUE(turn());
+  }
+  director().setApplication(nullptr);
 }
 
 }  // namespace

@@ -109,3 +109,31 @@ TEST(Canvas, TrianglesDropAnIncompleteTail) {
   ASSERT_EQ(backend.draws.size(), 1u);
   EXPECT_EQ(backend.draws[0].indices, (std::vector<int>{0, 1, 2, 3, 4, 5}));
 }
+
+// A backend that takes no sprites is never offered them: they join the
+// quads of their texture as triangles, in drawing order, in one batch.
+TEST(Canvas, SpritesGoStraightToTrianglesWhereTheBackendTakesNone) {
+  struct TrianglesOnly : RecordingBackend {
+    bool takesSprites() const override { return false; }
+    bool drawSprites(Texture*, const SpriteQuad*, int) override {
+      ++offers;
+      return false;
+    }
+    int offers = 0;
+  } backend;
+  Canvas canvas(&backend);
+  Texture tex(4, 4, nullptr, "a");
+  SpriteQuad sprite;
+  for (int i = 0; i < 4; ++i) sprite.corners[i] = {{float(10 + i % 2), float(i / 2)}, {}, {0, 0}};
+  sprite.upright = true;
+  quad(canvas, &tex, 0);
+  canvas.drawSprite(&tex, sprite);
+  quad(canvas, &tex, 5);
+  canvas.flush();
+  EXPECT_EQ(backend.offers, 0);
+  ASSERT_EQ(backend.draws.size(), 1u);
+  ASSERT_EQ(backend.draws[0].vertices.size(), 12u);
+  EXPECT_EQ(backend.draws[0].vertices[4].pos, Vec2(10, 0)) << "the sprite between the quads";
+  EXPECT_EQ(backend.draws[0].vertices[8].pos, Vec2(5, 0));
+  EXPECT_EQ(canvas.batchCount(), 1u);
+}

@@ -201,7 +201,7 @@ TEST_F(Actors, TheFoxRunsQuieterUnderCover) {
   EXPECT_EQ(effectCalls(), (std::vector<std::string>{stop(loud), "play sound/run1.mp3 loop"}));
   EXPECT_EQ(audio().playingEffects(), std::vector<unsigned>{quiet});
   EXPECT_EQ(fox->opacity(), 100);
-  EXPECT_FLOAT_EQ(static_cast<quorvane::SpriteAEElement*>(fox->animation(2)->elementSprites()->at(0))->opacityParent(),
+  EXPECT_FLOAT_EQ(fox->animation(2)->part(0)->opacityParent(),
                   100.0f / 254.0f);
   audio().clearCalls();
   fox->hidden(true);

@@ -106,18 +106,18 @@ bool RendererBackend::drawSprites(Texture* texture, const SpriteQuad* sprites, i
 bool RendererBackend::copyPlain(SDL_Texture* handle, const SpriteQuad& sprite) {
   const Vertex& bl = sprite.corners[0];
   const Vertex& tr = sprite.corners[3];
-  const Color4 c = bl.color;
-  if (sprite.quarterTurns != 0 || sprite.mirrored || c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255)
-    return false;
+  if (sprite.quarterTurns != 0 || sprite.mirrored || !(bl.color == Color4{255, 255, 255, 255})) return false;
   const float h = size_.height;
   const float blY = h - bl.pos.y, trY = h - tr.pos.y;
   const int x0 = roundPixel(std::min(bl.pos.x, tr.pos.x));
   const int x1 = roundPixel(std::max(bl.pos.x, tr.pos.x));
   const int y0 = roundPixel(std::min(blY, trY));
   const int y1 = roundPixel(std::max(blY, trY));
+  if (x1 <= x0 || y1 <= y0) return true;
+  // Whole pixels as floats: the call SDL_RenderCopy itself makes.
   const SDL_Rect source{sprite.sourceX, sprite.sourceY, sprite.sourceWidth, sprite.sourceHeight};
-  const SDL_Rect target{x0, y0, x1 - x0, y1 - y0};
-  if (target.w > 0 && target.h > 0) SDL_RenderCopy(renderer_, handle, &source, &target);
+  const SDL_FRect target{float(x0), float(y0), float(x1 - x0), float(y1 - y0)};
+  SDL_RenderCopyF(renderer_, handle, &source, &target);
   return true;
 }
 

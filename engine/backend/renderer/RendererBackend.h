@@ -27,6 +27,7 @@ class RendererBackend : public Backend {
   // The software renderer copies upright sprites as rectangles; the others
   // take the triangles.
   bool drawSprites(Texture* texture, const SpriteQuad* sprites, int count) override;
+  bool takesSprites() const override { return software_; }
   void setClip(const Rect* windowRect) override;
 
   SDL_Renderer* renderer() const { return renderer_; }

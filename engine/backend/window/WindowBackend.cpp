@@ -231,16 +231,33 @@ class WindowBackend : public RendererBackend {
     }
   }
 
+  // The game is in the background while the window has lost the focus or
+  // cannot be seen (hidden, unmapped, minimised); it comes back once it has
+  // both again.
   void translateWindow(Uint8 event, InputSink& sink) {
-    bool leaving = event == SDL_WINDOWEVENT_FOCUS_LOST || event == SDL_WINDOWEVENT_MINIMIZED;
-    bool returning = event == SDL_WINDOWEVENT_FOCUS_GAINED || event == SDL_WINDOWEVENT_RESTORED;
-    if (leaving && !background_) {
-      background_ = true;
-      sink.push(makeEvent(InputEvent::Kind::Background, {}));
-    } else if (returning && background_) {
-      background_ = false;
-      sink.push(makeEvent(InputEvent::Kind::Foreground, {}));
+    switch (event) {
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        focused_ = false;
+        break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        focused_ = true;
+        break;
+      case SDL_WINDOWEVENT_HIDDEN:
+      case SDL_WINDOWEVENT_MINIMIZED:
+        seen_ = false;
+        break;
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_RESTORED:
+        seen_ = true;
+        break;
+      default:
+        return;
     }
+    const bool background = !focused_ || !seen_;
+    if (background == background_) return;
+    background_ = background;
+    sink.push(makeEvent(background ? InputEvent::Kind::Background : InputEvent::Kind::Foreground, {}));
   }
 
   SDL_Window* window_;
@@ -251,6 +268,8 @@ class WindowBackend : public RendererBackend {
   bool pictureLost_ = false;
   float scaleX_ = 1, scaleY_ = 1;
   bool touching_ = false;
+  bool focused_ = true;
+  bool seen_ = true;
   bool background_ = false;
   Size windowed_;
   bool maximisedUnderFullscreen_ = false;

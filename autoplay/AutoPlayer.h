@@ -51,6 +51,12 @@ class AutoPlayer {
   // The chase.
   bool chase();
   bool waitForShot(const Seen& hunter);
+  // The fast player's hunter chase (AutoPlayerHunters.cpp).
+  bool engageHunter(const Seen& hunter);
+  bool seenBy(const Seen& hunter, PointF p, const Cell& c, float margin) const;
+  float rushSeconds(const std::vector<Cell>& route, const Seen& hunter, PointF from) const;
+  PointF alongRoute(const std::vector<Cell>& route, float t) const;
+  bool rushBeatsShot(const std::vector<Cell>& route, const Seen& hunter) const;
   Cell straightFirst(const Cell& here, const Cell& to, float allowed, PointF preyVelocity) const;
   bool explore();
   bool goToward(PointF goal);

@@ -36,7 +36,7 @@ bool AutoPlayer::chase() {
     }
   }
   if (bestRoute.empty()) return false;
-  if (prey && prey->type == GameSprite::kHunter && waitForShot(*prey)) return true;
+  if (prey && prey->type == GameSprite::kHunter && (sight_.person ? waitForShot(*prey) : engageHunter(*prey))) return true;
   if (bestRoute.size() < 2) return false;  // on it: the next rule tick catches it
   // Through a hole the route goes on from its far end: first stop there.
   size_t last = bestRoute.size() - 1;

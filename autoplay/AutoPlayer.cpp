@@ -125,6 +125,7 @@ bool AutoPlayer::dodgeBullets() {
   }
   if (sameCell(best, here)) return false;
   if (taps_.hasTap && sameCell(best, taps_.lastTap) && sight_.now - taps_.lastTapTime < 0.5f) return true;
+  taps_.why = "dodge";
   return taps_.tapCell(best);
 }
 
@@ -172,6 +173,7 @@ bool AutoPlayer::flee(bool survival) {
       sight_.fox.pos.distance(taps_.foxAtTap) > 1) {
     return true;
   }
+  taps_.why = "flee";
   return taps_.tapCell(best);
 }
 

@@ -49,6 +49,7 @@ bool AutoPlayer::chase() {
   }
   const std::vector<Cell> firstLeg(bestRoute.begin(), bestRoute.begin() + static_cast<long>(last) + 1);
   const float allowed = routes_.pathDanger(firstLeg) + 0.25f;
+  const float hereSafety = routes_.safety(here);
   for (size_t i = last; i >= 1; --i) {
     const Cell& c = bestRoute[i];
     Cell link;
@@ -59,9 +60,14 @@ bool AutoPlayer::chase() {
     bool trap = false;
     for (const Cell& x : cells) trap = trap || (routes_.isTrap(x) && !sameCell(x, here));
     if (trap || routes_.pathDanger(cells) > allowed || !routes_.bulletSafe(cells)) continue;
+    // Not where flight would turn the fox straight back.
+    bool noticed = false;
+    for (size_t k = 1; k < cells.size(); ++k) noticed = noticed || routes_.safety(cells[k]) < std::min(kCatchSafety, hereSafety);
+    if (noticed) continue;
     engine::Vec2 at;
     if (!taps_.tappable(c, &at)) continue;
     const Cell goal = straightFirst(here, c, allowed, prey && fleesAlongLines(*prey) ? prey->velocity : PointF());
+    taps_.why = "chase";
     if (!sameCell(goal, c)) return taps_.tapOrKeep(goal);
     const bool moving = sight_.fox.pos.distance(taps_.foxAtTap) > 1 || sight_.now - taps_.lastTapTime < 0.15f;
     if (taps_.hasTap && sameCell(c, taps_.lastTap) && moving && sight_.now - taps_.lastTapTime < kRetapSeconds) return true;
@@ -104,6 +110,7 @@ bool AutoPlayer::waitForShot(const Seen& hunter) {
   }
   if (sameCell(best, here)) return d < kWaitDistance + 0.5f;
   if (taps_.hasTap && sameCell(best, taps_.lastTap) && sight_.now - taps_.lastTapTime < kRetapSeconds) return true;
+  taps_.why = "wait for shot";
   return taps_.tapCell(best);
 }
 
@@ -203,6 +210,7 @@ bool AutoPlayer::goToward(PointF goal) {
   for (size_t i = r.size(); i-- > 1;) {
     Cell link;
     if (routes_.isHole(r[i], &link) && i + 1 < r.size() && !sameCell(link, r[i + 1])) continue;
+    taps_.why = "explore";
     if (fine(r[i])) return taps_.tapOrKeep(r[i]);
   }
   const float now = sight_.fox.pos.distance(goal);
@@ -221,5 +229,6 @@ bool AutoPlayer::goToward(PointF goal) {
     }
   }
   if (sameCell(pick, here)) return false;
+  taps_.why = "explore";
   return taps_.tapOrKeep(pick);
 }

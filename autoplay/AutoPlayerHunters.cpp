@@ -5,6 +5,7 @@
 #include "autoplay/AutoPlayer.h"
 #include "autoplay/AutoPlayerTuning.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "game/GameBg.h"
@@ -19,6 +20,7 @@ constexpr float kShortestDoing = 1.4f;   // a hunter's shortest doing after it d
 constexpr float kSightMargin = 0.35f;    // cells kept beyond a hunter's sight while waiting
 constexpr float kThinkLag = 0.1f;        // seconds before the next decision sees the fox arrive
 constexpr int kWaitReach = 7;            // cells a wait spot may lie from the fox
+constexpr float kCloudSeconds = 1.2f;    // a catch's cloud and the step out of it
 
 }  // namespace
 
@@ -61,8 +63,12 @@ bool AutoPlayer::rushBeatsShot(const std::vector<Cell>& r, const Seen& h) const 
   const float rush = rushSeconds(r, h, sight_.fox.pos);
   if (rush + kShotMargin < h.shotIn) return true;
   // Out of its sight when it next decides, the fox has its whole next doing.
-  const PointF then = alongRoute(r, h.shotIn + kShotMargin);
-  return !seenBy(h, then, routes_.cellOf(then), 0.1f) && rush + kShotMargin < h.shotIn + kShortestDoing;
+  if (rush + kShotMargin >= h.shotIn + kShortestDoing) return false;
+  for (float dt = -0.3f; dt <= 0.31f; dt += 0.1f) {
+    const PointF then = alongRoute(r, std::max(0.0f, h.shotIn + dt));
+    if (seenBy(h, then, routes_.cellOf(then), kSightMargin)) return false;
+  }
+  return true;
 }
 
 bool AutoPlayer::engageHunter(const Seen& h) {
@@ -73,12 +79,18 @@ bool AutoPlayer::engageHunter(const Seen& h) {
   bool othersQuiet = true;
   for (const Seen& o : sight_.actors) {
     if (o.type != GameSprite::kHunter || o.node == h.node) continue;
+    const float rush = rushSeconds(r, h, sight_.fox.pos);
     const PointF then = alongRoute(r, o.shotIn);
-    if (o.shotIn < rushSeconds(r, h, sight_.fox.pos) + kShotMargin && seenBy(o, then, routes_.cellOf(then), 0.2f))
-      othersQuiet = false;
+    if (o.shotIn < rush + kShotMargin && seenBy(o, then, routes_.cellOf(then), 0.2f)) othersQuiet = false;
+    // The catch holds the fox in its cloud for a moment, in plain sight.
+    if (o.shotIn < rush + kCloudSeconds && seenBy(o, h.pos, at, 0.2f)) othersQuiet = false;
   }
-  if (othersQuiet && rushBeatsShot(r, h)) return false;  // the chase runs in
+  if (othersQuiet && rushBeatsShot(r, h)) {
+    if (trace_) std::fprintf(stderr, "%6.1f run in: %.2f s against a shot in %.2f s\n", sight_.now, rushSeconds(r, h, sight_.fox.pos), h.shotIn);
+    return false;  // the chase runs in
+  }
   // Wait: the spot out of every hunter's sight from which the run in is shortest.
+  const float hereSafety = routes_.safety(here);
   Cell best = here;
   float bestScore = 1e9f;
   for (int dc = -kWaitReach; dc <= kWaitReach; ++dc) {
@@ -93,7 +105,10 @@ bool AutoPlayer::engageHunter(const Seen& h) {
       const std::vector<Cell> cells = sameCell(c, here) ? std::vector<Cell>{here} : routes_.tapPath(here, c);
       if (cells.empty()) continue;
       bool bad = !routes_.bulletSafe(cells);
-      for (const Cell& x : cells) bad = bad || (routes_.isTrap(x) && !sameCell(x, here));
+      for (const Cell& x : cells) {
+        bad = bad || (routes_.isTrap(x) && !sameCell(x, here));
+        bad = bad || (!sameCell(x, here) && routes_.safety(x) < std::min(kCatchSafety, hereSafety));
+      }
       engine::Vec2 tapAt;
       if (bad || (!sameCell(c, here) && !taps_.tappable(c, &tapAt))) continue;
       const std::vector<Cell> in = routes_.route(c, at);
@@ -109,5 +124,6 @@ bool AutoPlayer::engageHunter(const Seen& h) {
   }
   if (bestScore >= 1e9f) return waitForShot(h);
   if (sameCell(best, here)) return true;
+  taps_.why = "wait out of sight";
   return taps_.tapOrKeep(best);
 }

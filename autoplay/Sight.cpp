@@ -130,7 +130,7 @@ void Sight::look(float at) {
           std::fprintf(stderr, "%6.1f shot seen at %.0f,%.0f\n", now, s.pos.x, s.pos.y);
           for (const Seen& h : before) {
             if (h.type == GameSprite::kHunter && h.pos.distance(s.pos) < 1.2f * cell)
-              std::fprintf(stderr, "       predicted %.2f from %.2f (aims %d)\n", h.shotIn + lastLook_, lastLook_, h.aimsAtFox);
+              std::fprintf(stderr, "       foreseen at %.2f (aimed at the fox: %d)\n", h.shotIn + lastLook_, h.aimsAtFox);
           }
         }
       }

@@ -51,6 +51,8 @@ class AutoPlayer {
   // The chase.
   bool chase();
   bool waitForShot(const Seen& hunter);
+  bool closeIn(const Seen& prey);
+  bool keepRunning(const Cell& here, const std::vector<Cell>& best) const;
   // The fast player's hunter chase (AutoPlayerHunters.cpp).
   bool engageHunter(const Seen& hunter);
   bool seenBy(const Seen& hunter, PointF p, const Cell& c, float margin) const;
@@ -68,4 +70,5 @@ class AutoPlayer {
   float nearest_ = 1e9f;
   bool trace_ = false;
   int lastLeft_ = -1;
+  const engine::Node* chasing_ = nullptr;  // the prey of the last chase
 };

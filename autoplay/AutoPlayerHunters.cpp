@@ -109,17 +109,32 @@ bool AutoPlayer::engageHunter(const Seen& h) {
         bad = bad || (routes_.isTrap(x) && !sameCell(x, here));
         bad = bad || (!sameCell(x, here) && routes_.safety(x) < std::min(kCatchSafety, hereSafety));
       }
+      // Best not in a hunter's sight on the way when it next decides.
+      float exposed = 0;
+      for (const Seen& o : sight_.actors) {
+        if (o.type != GameSprite::kHunter) continue;
+        for (float dt = -0.2f; dt <= 0.21f; dt += 0.1f) {
+          const PointF then = alongRoute(cells, std::max(0.0f, o.shotIn + dt));
+          if (seenBy(o, then, routes_.cellOf(then), 0.2f)) exposed = std::max(exposed, 5 - then.distance(o.pos) / sight_.cell);
+        }
+      }
       engine::Vec2 tapAt;
       if (bad || (!sameCell(c, here) && !taps_.tappable(c, &tapAt))) continue;
       const std::vector<Cell> in = routes_.route(c, at);
       if (in.empty()) continue;
       const float travel = sight_.fox.pos.distance(centre) / std::max(1.0f, sight_.foxSpeed);
       const bool kept = sameCell(c, here) || (taps_.hasTap && sameCell(c, taps_.lastTap));
-      const float score = rushSeconds(in, h, centre) + 0.5f * travel - (kept ? 0.15f : 0.0f);
+      const float score = rushSeconds(in, h, centre) + 0.5f * travel - (kept ? 0.15f : 0.0f) + exposed;
       if (score < bestScore) {
         bestScore = score;
         best = c;
       }
+    }
+  }
+  if (trace_) {
+    for (const Seen& o : sight_.actors) {
+      if (o.type == GameSprite::kHunter)
+        std::fprintf(stderr, "       hunter at %.0f,%.0f fires in %.2f (at the fox: %d) d %.2f nose %.2f hidden %d\n", o.pos.x, o.pos.y, o.shotIn, o.aimsAtFox, o.pos.distance(sight_.fox.pos)/sight_.cell, o.nose/sight_.cell, sight_.fox.hidden);
     }
   }
   if (bestScore >= 1e9f) return waitForShot(h);

@@ -34,7 +34,7 @@ bool AutoPlayer::think(float now) {
     if (trace_ && hadFox) {
       std::fprintf(stderr, "fox gone at %.1f; it was at %.0f,%.0f\n", sight_.now, lastFox.pos.x, lastFox.pos.y);
       for (const Seen& s : lastActors) {
-        if (s.pos.distance(lastFox.pos) < 3 * sight_.cell)
+        if (s.pos.distance(lastFox.pos) < 8 * sight_.cell)
           std::fprintf(stderr, "  kind %d at %.0f,%.0f power %.0f\n", s.type, s.pos.x, s.pos.y, s.power);
       }
       for (const Seen& b : lastBullets) {
@@ -125,6 +125,7 @@ bool AutoPlayer::dodgeBullets() {
   }
   if (sameCell(best, here)) return false;
   if (taps_.hasTap && sameCell(best, taps_.lastTap) && sight_.now - taps_.lastTapTime < 0.5f) return true;
+  taps_.why = "dodge";
   return taps_.tapCell(best);
 }
 
@@ -172,6 +173,7 @@ bool AutoPlayer::flee(bool survival) {
       sight_.fox.pos.distance(taps_.foxAtTap) > 1) {
     return true;
   }
+  taps_.why = "flee";
   return taps_.tapCell(best);
 }
 

@@ -51,6 +51,14 @@ class AutoPlayer {
   // The chase.
   bool chase();
   bool waitForShot(const Seen& hunter);
+  bool closeIn(const Seen& prey);
+  bool keepRunning(const Cell& here, const std::vector<Cell>& best) const;
+  // The fast player's hunter chase (AutoPlayerHunters.cpp).
+  bool engageHunter(const Seen& hunter);
+  bool seenBy(const Seen& hunter, PointF p, const Cell& c, float margin) const;
+  float rushSeconds(const std::vector<Cell>& route, const Seen& hunter, PointF from) const;
+  PointF alongRoute(const std::vector<Cell>& route, float t) const;
+  bool rushBeatsShot(const std::vector<Cell>& route, const Seen& hunter) const;
   Cell straightFirst(const Cell& here, const Cell& to, float allowed, PointF preyVelocity) const;
   bool explore();
   bool goToward(PointF goal);
@@ -62,4 +70,5 @@ class AutoPlayer {
   float nearest_ = 1e9f;
   bool trace_ = false;
   int lastLeft_ = -1;
+  const engine::Node* chasing_ = nullptr;  // the prey of the last chase
 };

@@ -22,6 +22,8 @@ inline constexpr float kPersonRushDistance = 1.8f;
 inline constexpr float kRushSeconds = 1.0f;    // after a shot, the time to close in
 inline constexpr float kWaitDistance = 3.0f;     // cells from a hunter to wait for its shot
 inline constexpr long kMaxTimeItems = 3;
+inline constexpr float kKeepPrey = 1.5f;      // cells of route a chase keeps to its prey
+inline constexpr size_t kKeepDetour = 2;       // cells a run under way may cost over the best
 inline constexpr float kCloudRoom = 2.5f;      // cells between a prey and a predator for a safe catch
 
 // Ducks and rabbits run from the fox; the rest come at it or keep their ground.

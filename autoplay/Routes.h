@@ -28,7 +28,15 @@ class Routes {
   float safety(const Cell& c) const;
 
  private:
+  float dangerNow(const Cell& c) const;
+  float safetyNow(const Cell& c) const;
+  // Both per cell, worked out once per look.
+  void fill() const;
+
   const Sight& sight_;
+  mutable float filledAt_ = -1;
+  mutable const void* filledMap_ = nullptr;
+  mutable std::vector<float> danger_, safety_;
 };
 
 }  // namespace autoplay

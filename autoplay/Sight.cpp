@@ -16,13 +16,54 @@
 #include "game/TargetView.h"
 #include "game/TrapBg.h"
 #include "gamescreen/GameLayer.h"
+#include "anim/AEAnime.h"
+#include "anim/SpriteAE.h"
 #include "ui/LabelBmEx.h"
 
 namespace autoplay {
 
+namespace {
+
+// Seconds until the animation ends as the actor counts its end (an idle
+// goes on for three cycles at least); each cycle runs forward, and back too
+// when the document says so.
+float animationLeft(const quorvane::SpriteAE* a, bool idle) {
+  const quorvane::AEAnime* doc = a ? a->anime() : nullptr;
+  if (!doc || a->frameTime() <= 0) return 0;
+  const int cycleFrames = doc->reduce() ? 2 * doc->countFrame() : doc->countFrame();
+  const float cycle = static_cast<float>(cycleFrames) * a->frameTime();
+  const float inCycle = static_cast<float>(cycleFrames - a->total()) * a->frameTime() - a->elapsed();
+  const int needed = idle ? std::max(doc->countLoop(), 3) : doc->countLoop();
+  const bool counted = doc->reduce() || doc->countLoop() != 0;
+  const int more = counted ? std::max(0, needed - a->loopCount() - 1) : 0;
+  return std::max(0.0f, inCycle) + static_cast<float>(more) * cycle;
+}
+
+// When a hunter fires next if it has prey then: at the end of its walk or
+// run, of its idle after a shot, or of whatever it is doing.
+float secondsToShot(GameSprite* h) {
+  const int state = h->status();
+  if (state == GameSprite::kStateWalk || state == GameSprite::kStateRun) {
+    float left = 0;
+    PointF at = h->position();
+    for (const PointF& p : h->path()) {
+      left += at.distance(p);
+      at = p;
+    }
+    const float v = state == GameSprite::kStateRun ? h->velocityRun() : h->velocityWalk();
+    return v > 0 ? left / v : 0;
+  }
+  float t = animationLeft(h->currentAnimation(), state == GameSprite::kStateIdle);
+  if (state == GameSprite::kStateShot) t += animationLeft(h->animation(GameSprite::kStateIdle), true);
+  return t;
+}
+
+}  // namespace
+
 void Sight::look(float at) {
   now = at;
   GameControl* control = layer_->controller();
+  const std::vector<Seen> before = actors;
   actors.clear();
   bullets.clear();
   haveFox = false;
@@ -57,6 +98,13 @@ void Sight::look(float at) {
         s.power = actor->power();
         s.eye = actor->eyeRadius();
         s.nose = actor->noseRadius();
+        s.halfWidth = actor->halfWidth();
+        s.halfHeight = actor->halfHeight();
+        if (s.type == GameSprite::kHunter) {
+          s.shotIn = secondsToShot(actor);
+          s.aimsAtFox = actor->prey() && actor->prey()->typeId() == GameSprite::kFox;
+        }
+        if (s.type == GameSprite::kFox) foxSpeed = actor->velocityRun();
       }
     } else if (auto* sprite = dynamic_cast<engine::Sprite*>(child)) {
       if (!bulletFrame || sprite->frame() != bulletFrame) continue;
@@ -72,12 +120,19 @@ void Sight::look(float at) {
       haveFox = true;
     } else if (s.type < 0) {
       if (last == lastPos_.end()) {
-        // Just fired: it flies at whoever it was aimed at, most likely the fox.
-        const engine::Vec2 to = foxAt - s.pos;
+        // Just fired: it flies at whoever it was aimed at, most likely the
+        // fox; the fast player knows the hunter's prey.
+        const engine::Vec2 to = aimOf(control, s.pos, foxAt) - s.pos;
         const float len = length(to);
         if (len > 0) s.velocity = to * (kBulletSpeed * cell / len);
         lastShot = now;
-        if (trace) std::fprintf(stderr, "%6.1f shot seen at %.0f,%.0f\n", now, s.pos.x, s.pos.y);
+        if (trace) {
+          std::fprintf(stderr, "%6.1f shot seen at %.0f,%.0f\n", now, s.pos.x, s.pos.y);
+          for (const Seen& h : before) {
+            if (h.type == GameSprite::kHunter && h.pos.distance(s.pos) < 1.2f * cell)
+              std::fprintf(stderr, "       foreseen at %.2f (aimed at the fox: %d)\n", h.shotIn + lastLook_, h.aimsAtFox);
+          }
+        }
       }
       bullets.push_back(s);
     } else {
@@ -121,6 +176,21 @@ void Sight::look(float at) {
   }
 }
 
+
+// Where a bullet just fired at `from` flies: at the prey of the hunter
+// nearest it, for the fast player; a person takes it to fly at the fox.
+PointF Sight::aimOf(GameControl* control, PointF from, PointF foxAt) const {
+  if (person) return foxAt;
+  const GameSprite* shooter = nullptr;
+  float best = 1.2f * cell;
+  for (engine::Node* child : control->children()) {
+    auto* a = dynamic_cast<GameSprite*>(child);
+    if (!a || a->typeId() != GameSprite::kHunter || from.distance(a->position()) > best) continue;
+    best = from.distance(a->position());
+    shooter = a;
+  }
+  return shooter && shooter->prey() ? shooter->prey()->position() : foxAt;
+}
 
 // Inside the window and clear of the HUD band and the buttons.
 bool Sight::onScreen(const engine::Node* n, PointF mapPos) const {

@@ -10,6 +10,7 @@
 #include "game/MatrixElement.h"
 
 class GameBg;
+class GameControl;
 class GameLayer;
 namespace engine {
 class Node;
@@ -30,6 +31,12 @@ struct Seen {
   float power = 0;
   float eye = 0;   // how far it notices the fox in the open, and under cover
   float nose = 0;
+  // The fast player's extra numbers: the half size of its box, for a
+  // hunter the seconds until it fires (if it has prey by then) and whether
+  // its prey is the fox.
+  float halfWidth = 0, halfHeight = 0;
+  float shotIn = 0;
+  bool aimsAtFox = false;
 };
 
 // The last look, as plain data the other parts read.
@@ -51,6 +58,7 @@ struct Sight {
   std::vector<Seen> actors;
   std::vector<Seen> bullets;
   float dtLook = 0;
+  float foxSpeed = 240;  // the fox's run, per second
   float cell = 80;
   int remaining[6] = {};
   bool survival = false;
@@ -66,6 +74,7 @@ struct Sight {
 
  private:
   bool onScreen(const engine::Node* n, PointF mapPos) const;
+  PointF aimOf(GameControl* control, PointF from, PointF foxAt) const;
   void judgeByKind(Seen* s) const;
   void remember();
 

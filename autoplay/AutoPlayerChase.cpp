@@ -121,7 +121,10 @@ bool AutoPlayer::waitForShot(const Seen& hunter) {
   if (d > sense + 0.3f || d < (sight_.person ? kPersonRushDistance : kRushDistance)) return false;
   if (sight_.now - sight_.lastShot < kRushSeconds) return false;  // just fired: go in
   const Cell here = routes_.cellOf(sight_.fox.pos);
-  const float hereScore = -std::abs(d - kWaitDistance);
+  // In cover it never sees the fox to fire: close in from there when near
+  // enough, else wait out in its sight.
+  if (sight_.person && routes_.cover(here) && d < kCoverRushDistance) return false;
+  const float hereScore = -std::abs(d - kWaitDistance) - (routes_.cover(here) ? kCoverCost : 0.0f);
   Cell best = here;
   float bestScore = hereScore + 0.2f;
   for (int dc = -3; dc <= 3; ++dc) {
@@ -137,8 +140,8 @@ bool AutoPlayer::waitForShot(const Seen& hunter) {
       engine::Vec2 at;
       if (bad || !taps_.tappable(c, &at)) continue;
       const float dc2 = GameBg::getCenterCell(&c).distance(hunter.pos) / sight_.cell;
-      const float coverBonus = routes_.cover(c) ? 0.5f : 0;
-      const float score = -std::abs(dc2 - kWaitDistance) + coverBonus - 0.05f * static_cast<float>(cells.size());
+      const float coverCost = routes_.cover(c) ? kCoverCost : 0;
+      const float score = -std::abs(dc2 - kWaitDistance) - coverCost - 0.05f * static_cast<float>(cells.size());
       if (score > bestScore) {
         bestScore = score;
         best = c;

@@ -51,6 +51,7 @@ class AutoPlayer {
   // The chase.
   bool chase();
   bool waitForShot(const Seen& hunter);
+  bool sidestep(const Seen& hunter);
   bool closeIn(const Seen& prey);
   bool keepRunning(const Cell& here, const std::vector<Cell>& best) const;
   // The fast player's hunter chase (AutoPlayerHunters.cpp).

@@ -148,9 +148,38 @@ bool AutoPlayer::waitForShot(const Seen& hunter) {
       }
     }
   }
-  if (sameCell(best, here)) return d < kWaitDistance + 0.5f;
+  if (sameCell(best, here)) return (sight_.person && !routes_.cover(here) && sidestep(hunter)) || d < kWaitDistance + 0.5f;
   if (taps_.hasTap && sameCell(best, taps_.lastTap) && sight_.now - taps_.lastTapTime < kRetapSeconds) return true;
   taps_.why = "wait for shot";
+  return taps_.tapCell(best);
+}
+
+// In a hunter's sight a person never stands still: a cell to and fro across
+// its line of fire, so that a shot at where the fox stood goes by.
+bool AutoPlayer::sidestep(const Seen& hunter) {
+  const Cell here = routes_.cellOf(sight_.fox.pos);
+  if (taps_.hasTap && !sameCell(here, taps_.lastTap) && sight_.now - taps_.lastTapTime < kRetapSeconds) return true;
+  const engine::Vec2 line = sight_.fox.pos - hunter.pos;
+  const float len = std::max(1.0f, length(line));
+  const Cell steps[4] = {{here.column + 1, here.row}, {here.column - 1, here.row}, {here.column, here.row + 1},
+                         {here.column, here.row - 1}};
+  Cell best = here;
+  float bestScore = 1e9f;
+  for (const Cell& c : steps) {
+    if (!GameBg::isInside(c.column, c.row) || !routes_.open(c) || routes_.isTrap(c) || routes_.isHole(c)) continue;
+    engine::Vec2 at;
+    if (routes_.safety(c) < kCatchSafety || !routes_.bulletSafe({here, c}) || !taps_.tappable(c, &at)) continue;
+    const engine::Vec2 step = GameBg::getCenterCell(&c) - sight_.fox.pos;
+    const float along = std::abs(step.x * line.x + step.y * line.y) / (len * sight_.cell);
+    const float d = GameBg::getCenterCell(&c).distance(hunter.pos) / sight_.cell;
+    const float score = along + std::abs(d - kWaitDistance);
+    if (score < bestScore) {
+      bestScore = score;
+      best = c;
+    }
+  }
+  if (sameCell(best, here)) return false;
+  taps_.why = "sidestep";
   return taps_.tapCell(best);
 }
 

@@ -124,7 +124,19 @@ bool AutoPlayer::dodgeBullets() {
       if (!routes_.bulletSafe(std::vector<Cell>(cells.begin() + 1, cells.end()))) continue;
       const PointF centre = GameBg::getCenterCell(&c);
       const float delay = sight_.fox.pos.distance(centre) / foxSpeed;
-      const float score = std::min(hitRisk(centre, delay), 3.0f) - routes_.cellDanger(c) - 0.2f * delay;
+      // Across the shot's line rather than along it, and on the way the fox
+      // already runs rather than back (turning round costs the most time).
+      const engine::Vec2 step = centre - sight_.fox.pos;
+      const float stepLength = std::max(1.0f, length(step));
+      float along = 0;
+      for (const Seen& b : sight_.bullets) {
+        const float v = length(b.velocity);
+        if (v > 1) along = std::max(along, std::abs(step.x * b.velocity.x + step.y * b.velocity.y) / (stepLength * v));
+      }
+      const float foxV = length(sight_.fox.velocity);
+      const float onward = foxV > 1 ? (step.x * sight_.fox.velocity.x + step.y * sight_.fox.velocity.y) / (stepLength * foxV) : 0;
+      const float score = std::min(hitRisk(centre, delay), 3.0f) - routes_.cellDanger(c) - 0.2f * delay - 0.5f * along +
+                          0.3f * onward;
       if (score > bestScore) {
         bestScore = score;
         best = c;

@@ -66,6 +66,8 @@ void Sight::look(float at) {
   const std::vector<Seen> before = actors;
   actors.clear();
   bullets.clear();
+  const PointF foxBefore = fox.pos;
+  const bool hadFox = haveFox;
   haveFox = false;
   map = nullptr;
   if (!control) return;
@@ -123,7 +125,7 @@ void Sight::look(float at) {
       if (last == lastPos_.end()) {
         // Just fired: it flies at whoever it was aimed at, most likely the
         // fox; the fast player knows the hunter's prey.
-        const engine::Vec2 to = aimOf(control, s.pos, foxAt) - s.pos;
+        const engine::Vec2 to = aimOf(control, s.pos, foxAt, hadFox ? foxBefore : foxAt) - s.pos;
         const float len = length(to);
         if (len > 0) s.velocity = to * (kBulletSpeed * cell / len);
         lastShot = now;
@@ -187,8 +189,9 @@ void Sight::look(float at) {
 
 // Where a bullet just fired at `from` flies: at the prey of the hunter
 // nearest it, for the fast player; a person takes it to fly at the fox.
-PointF Sight::aimOf(GameControl* control, PointF from, PointF foxAt) const {
-  if (person) return foxAt;
+PointF Sight::aimOf(GameControl* control, PointF from, PointF foxAt, PointF foxBefore) const {
+  // Fired at some moment since the last look, at where the fox was then.
+  if (person) return (foxBefore + foxAt) * 0.5f;
   const GameSprite* shooter = nullptr;
   float best = 1.2f * cell;
   for (engine::Node* child : control->children()) {

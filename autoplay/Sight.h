@@ -87,7 +87,7 @@ struct Sight {
   bool onScreen(const engine::Node* n, PointF mapPos) const;
   bool inView(PointF mapPos) const;
   void recallHunters();
-  PointF aimOf(GameControl* control, PointF from, PointF foxAt) const;
+  PointF aimOf(GameControl* control, PointF from, PointF foxAt, PointF foxBefore) const;
   void judgeByKind(Seen* s) const;
   void remember();
   void heardShot(const engine::Node* bullet, PointF from);

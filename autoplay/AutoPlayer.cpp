@@ -14,6 +14,14 @@ using namespace autoplay;
 
 AutoPlayer::AutoPlayer(GameLayer* layer) : layer_(layer), sight_(layer), taps_(layer, sight_) {}
 
+std::vector<AutoPlayer::Seen> AutoPlayer::seenActors() const {
+  std::vector<Seen> seen;
+  for (const Seen& s : sight_.actors) {
+    if (!s.recalled) seen.push_back(s);
+  }
+  return seen;
+}
+
 void AutoPlayer::trace(bool on) {
   trace_ = on;
   sight_.trace = on;

@@ -33,7 +33,7 @@ class AutoPlayer {
   float nearestThreat() const { return nearest_; }
   int taps() const { return taps_.count; }
   // The actors (not the fox) and bullets the last look saw.
-  const std::vector<Seen>& seenActors() const { return sight_.actors; }
+  std::vector<Seen> seenActors() const;
   const std::vector<Seen>& seenBullets() const { return sight_.bullets; }
   // Each decision to stderr, for tuning.
   void trace(bool on);

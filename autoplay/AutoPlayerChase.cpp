@@ -39,7 +39,7 @@ bool AutoPlayer::chase() {
     }
   }
   if (bestRoute.empty()) return false;
-  if (prey && prey->type == GameSprite::kHunter && (sight_.person ? waitForShot(*prey) : engageHunter(*prey))) return true;
+  if (prey && prey->type == GameSprite::kHunter && engageHunter(*prey)) return true;
   const bool samePrey = prey && prey->node == chasing_;
   chasing_ = prey ? prey->node : nullptr;
   if (bestRoute.size() < 2) return closeIn(*prey);
@@ -234,11 +234,14 @@ bool AutoPlayer::goToward(PointF goal) {
   Cell to = routes_.cellOf(goal);
   to.column = std::clamp(to.column, 0, GameBg::Columns() - 1);
   to.row = std::clamp(to.row, 0, GameBg::Rows() - 1);
+  const float hereSafety = routes_.safety(here);
   auto fine = [&](const Cell& c) {
     const std::vector<Cell> cells = routes_.tapPath(here, c);
     if (cells.empty()) return false;
     for (const Cell& x : cells) {
       if (routes_.isTrap(x) && !sameCell(x, here)) return false;
+      // Not where flight would turn the fox straight back.
+      if (!sameCell(x, here) && routes_.safety(x) < std::min(kCatchSafety, hereSafety)) return false;
     }
     engine::Vec2 at;
     return routes_.pathDanger(cells) <= 0.5f && routes_.bulletSafe(cells) && taps_.tappable(c, &at);

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "game/GameBg.h"
 #include "gamescreen/GameLayer.h"
@@ -19,6 +20,7 @@ constexpr float kShotMargin = 0.25f;     // seconds to spare before a shot
 constexpr float kShortestDoing = 1.4f;   // a hunter's shortest doing after it decides
 constexpr float kSightMargin = 0.35f;    // cells kept beyond a hunter's sight while waiting
 constexpr float kThinkLag = 0.1f;        // seconds before the next decision sees the fox arrive
+constexpr float kPersonLag = 0.35f;      // and for a person
 constexpr int kWaitReach = 7;            // cells a wait spot may lie from the fox
 constexpr float kCloudSeconds = 1.2f;    // a catch's cloud and the step out of it
 
@@ -41,7 +43,8 @@ float AutoPlayer::rushSeconds(const std::vector<Cell>& r, const Seen& h, PointF 
   const bool lastAlongRow = r[r.size() - 1].row == r[r.size() - 2].row;
   const float contact = lastAlongRow ? sight_.fox.halfWidth + h.halfWidth : sight_.fox.halfHeight + h.halfHeight;
   const float speed = std::max(1.0f, sight_.foxSpeed);
-  return std::max(0.0f, length - contact) / speed + kThinkLag * static_cast<float>(1 + std::max(0, turns - 1));
+  const float lag = sight_.person ? kPersonLag : kThinkLag;
+  return std::max(0.0f, length - contact) / speed + lag * static_cast<float>(1 + std::max(0, turns - 1));
 }
 
 // Where the fox is `t` seconds into running the route.
@@ -76,6 +79,9 @@ bool AutoPlayer::engageHunter(const Seen& h) {
   const Cell at = routes_.cellOf(h.pos);
   const std::vector<Cell> r = routes_.route(here, at);
   if (r.empty()) return false;
+  // A person goes in right after a shot; else it waits a little way off,
+  // ready to step aside (AutoPlayerChase.cpp).
+  if (sight_.person) return waitForShot(h);
   bool othersQuiet = true;
   for (const Seen& o : sight_.actors) {
     if (o.type != GameSprite::kHunter || o.node == h.node) continue;

@@ -78,6 +78,7 @@ void Sight::look(float at) {
     if (a && a->typeId() == GameSprite::kFox) foxAt = a->position();
   }
   std::map<const engine::Node*, PointF> seenNow;
+  std::vector<std::pair<const engine::Node*, PointF>> fresh;  // bullets fired since the last look
   for (engine::Node* child : control->children()) {
     if (auto* seenMap = dynamic_cast<GameBg*>(child)) {
       map = seenMap;
@@ -126,6 +127,7 @@ void Sight::look(float at) {
         const float len = length(to);
         if (len > 0) s.velocity = to * (kBulletSpeed * cell / len);
         lastShot = now;
+        fresh.push_back({child, s.pos});
         if (trace) {
           std::fprintf(stderr, "%6.1f shot seen at %.0f,%.0f\n", now, s.pos.x, s.pos.y);
           for (const Seen& h : before) {
@@ -160,9 +162,15 @@ void Sight::look(float at) {
 
   if (person) {
     // What each kind is follows from the quotas, read only now.
-    for (Seen& a : actors) judgeByKind(&a);
+    for (const auto& [bullet, p] : fresh) heardShot(bullet, p);
+    for (Seen& a : actors) {
+      judgeByKind(&a);
+      if (a.type == GameSprite::kHunter) a.shotIn = personShotIn(a);
+    }
+    foxSpeed = 3 * cell;
     judgeByKind(&fox);
     remember();
+    recallHunters();
   }
 
   // The map's special cells are drawn on it.
@@ -190,6 +198,54 @@ PointF Sight::aimOf(GameControl* control, PointF from, PointF foxAt) const {
     shooter = a;
   }
   return shooter && shooter->prey() ? shooter->prey()->position() : foxAt;
+}
+
+// Inside the window and clear of the HUD band and the buttons: whatever
+// stood there out of cover would show.
+bool Sight::inView(PointF mapPos) const {
+  GameControl* control = layer_->controller();
+  if (!control) return false;
+  const engine::Vec2 at = control->toWorld(mapPos);
+  const engine::Size window = engine::Director::get().windowSize();
+  if (at.x < 0 || at.y < 0 || at.x > window.width || at.y > window.height) return false;
+  for (const engine::Rect& r : layer_->coveredAreas()) {
+    if (r.contains(at)) return false;
+  }
+  return true;
+}
+
+// The hunters seen now are noted; one seen lately and out of view now is
+// taken to stand where it stood, until that spot shows without it.
+void Sight::recallHunters() {
+  std::vector<const engine::Node*> inSight;
+  for (const Seen& a : actors) {
+    if (a.type != GameSprite::kHunter && !isThreat(a)) continue;
+    hunters[a.node] = {now, a};
+    inSight.push_back(a.node);
+  }
+  for (auto it = hunters.begin(); it != hunters.end();) {
+    const float at = it->second.first;
+    Seen h = it->second.second;
+    if (std::find(inSight.begin(), inSight.end(), it->first) != inSight.end()) {
+      ++it;
+      continue;
+    }
+    const Cell c = GameBg::getMatrix(&h.pos);
+    const bool covered = map && (map->gridValue(GameSprite::kHunter, c.column, c.row) & 2);
+    const bool wouldShow = inView(h.pos) && !covered && now - at > 1.0f;
+    const float keep = h.type == GameSprite::kHunter ? kRecallSeconds : kRecallMovingSeconds;
+    const bool noLongerAsked = h.type == GameSprite::kHunter && remaining[GameSprite::kHunter] <= 0 && !isThreat(h);
+    if (now - at > keep || wouldShow || noLongerAsked) {
+      it = hunters.erase(it);
+      continue;
+    }
+    h.recalled = true;
+    h.velocity = PointF();
+    judgeByKind(&h);
+    h.shotIn = personShotIn(h);
+    actors.push_back(h);
+    ++it;
+  }
 }
 
 // Inside the window and clear of the HUD band and the buttons.
@@ -227,6 +283,46 @@ void Sight::judgeByKind(Seen* s) const {
   }
 }
 
+// A shot seen leaving a hunter in view: when it fired, and how long since
+// its last shot if that was one beat ago.
+void Sight::heardShot(const engine::Node* bullet, PointF from) {
+  const Seen* shooter = nullptr;
+  float best = 1.2f * cell;
+  for (const Seen& a : actors) {
+    if (a.type == GameSprite::kHunter && a.pos.distance(from) < best) {
+      best = a.pos.distance(from);
+      shooter = &a;
+    }
+  }
+  if (!shooter) {
+    // Fired from cover: someone hides there, about a cell's half to one side.
+    if (!inView(from)) return;
+    Seen hidden;
+    hidden.node = bullet;
+    hidden.type = GameSprite::kHunter;
+    hidden.pos = from;
+    judgeByKind(&hidden);
+    hunters[bullet] = {now, hidden};
+    firedAt[bullet] = now;
+    return;
+  }
+  auto last = firedAt.find(shooter->node);
+  if (last != firedAt.end()) {
+    const float gap = now - last->second;
+    if (gap > 1.0f && gap < 3.0f) shotInterval = gap;
+  }
+  firedAt[shooter->node] = now;
+}
+
+// A person's guess at a hunter's next shot: one beat after its last, or at
+// any moment when it has not fired lately.
+float Sight::personShotIn(const Seen& hunter) const {
+  auto last = firedAt.find(hunter.node);
+  if (last == firedAt.end()) return 0;
+  const float next = last->second + shotInterval - now;
+  return next > 0 ? next : 0;
+}
+
 void Sight::remember() {
   GameControl* control = layer_->controller();
   if (!control || !map) return;
@@ -245,7 +341,7 @@ void Sight::remember() {
   }
   // A spot in view with nothing there now is forgotten.
   for (auto it = lastSeen.begin(); it != lastSeen.end();) {
-    const bool gone = remaining[it->second.first] <= 0 || inWindow(it->second.second);
+    const bool gone = remaining[it->second.first] <= 0 || inView(it->second.second);
     it = gone ? lastSeen.erase(it) : std::next(it);
   }
   for (const Seen& a : actors) {

@@ -37,6 +37,7 @@ struct Seen {
   float halfWidth = 0, halfHeight = 0;
   float shotIn = 0;
   bool aimsAtFox = false;
+  bool recalled = false;  // a person's memory of a hunter out of view
 };
 
 // The last look, as plain data the other parts read.
@@ -67,16 +68,30 @@ struct Sight {
   std::vector<Cell> traps;
   std::vector<std::pair<Cell, Cell>> holes;
   float lastShot = -10;  // when a new bullet last showed
+  // What a person makes of the hunters' shots: when each last fired, and
+  // the time between two shots of one hunter, once seen.
+  std::map<const engine::Node*, float> firedAt;
+  float shotInterval = kUsualShotInterval;
+  static constexpr float kUsualShotInterval = 2.0f;
   // The person's memory: where each wanted animal was last seen, and which
   // cells the window has shown.
   std::map<const engine::Node*, std::pair<int, PointF>> lastSeen;
   std::vector<bool> viewed;
+  // Hunters hardly move: a person keeps in mind where each one stood, and
+  // for a moment where a wolf or a bear went out of view.
+  std::map<const engine::Node*, std::pair<float, Seen>> hunters;
+  static constexpr float kRecallSeconds = 60.0f;
+  static constexpr float kRecallMovingSeconds = 3.0f;  // wolves and bears move on
 
  private:
   bool onScreen(const engine::Node* n, PointF mapPos) const;
+  bool inView(PointF mapPos) const;
+  void recallHunters();
   PointF aimOf(GameControl* control, PointF from, PointF foxAt) const;
   void judgeByKind(Seen* s) const;
   void remember();
+  void heardShot(const engine::Node* bullet, PointF from);
+  float personShotIn(const Seen& hunter) const;
 
   GameLayer* layer_;
   std::map<const engine::Node*, PointF> lastPos_;

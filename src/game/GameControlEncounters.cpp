@@ -33,7 +33,8 @@ void GameControl::checkCollision() {
   for (size_t k = 0; k < n; ++k) {
     GameSprite* actor = actorAt(k);
     const bool attacks = GameRules::attacks(actor->typeId());
-    if (marks[k] == 0 && attacks && checkCollision(actor, marks.data())) marks[k] = 1;
+    // One under a fight cloud cannot be struck, so it strikes nobody either.
+    if (marks[k] == 0 && attacks && actor->available() && checkCollision(actor, marks.data())) marks[k] = 1;
   }
   for (size_t j = n; j-- > 0;) {
     if (marks[j] != 2) continue;

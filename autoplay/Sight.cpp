@@ -236,7 +236,8 @@ void Sight::recallHunters() {
     const Cell c = GameBg::getMatrix(&h.pos);
     const bool covered = map && (map->gridValue(GameSprite::kHunter, c.column, c.row) & 2);
     const bool wouldShow = inView(h.pos) && !covered && now - at > 1.0f;
-    const float keep = h.type == GameSprite::kHunter ? kRecallSeconds : kRecallMovingSeconds;
+    // One that went into cover is likely still in it.
+    const float keep = h.type == GameSprite::kHunter ? kRecallSeconds : covered ? kRecallCoverSeconds : kRecallMovingSeconds;
     const bool noLongerAsked = h.type == GameSprite::kHunter && remaining[GameSprite::kHunter] <= 0 && !isThreat(h);
     if (now - at > keep || wouldShow || noLongerAsked) {
       it = hunters.erase(it);

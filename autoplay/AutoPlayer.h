@@ -56,6 +56,7 @@ class AutoPlayer {
   bool keepRunning(const Cell& here, const std::vector<Cell>& best) const;
   // The fast player's hunter chase (AutoPlayerHunters.cpp).
   bool engageHunter(const Seen& hunter);
+  bool shotFree(const std::vector<Cell>& cells, const engine::Node* except) const;
   bool seenBy(const Seen& hunter, PointF p, const Cell& c, float margin) const;
   float rushSeconds(const std::vector<Cell>& route, const Seen& hunter, PointF from) const;
   PointF alongRoute(const std::vector<Cell>& route, float t) const;

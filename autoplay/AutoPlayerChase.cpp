@@ -69,7 +69,7 @@ bool AutoPlayer::chase() {
     // Not where flight would turn the fox straight back.
     bool noticed = false;
     for (size_t k = 1; k < cells.size(); ++k) noticed = noticed || routes_.safety(cells[k]) < std::min(kCatchSafety, hereSafety);
-    if (noticed) continue;
+    if (noticed || !shotFree(cells, prey->node)) continue;
     engine::Vec2 at;
     if (!taps_.tappable(c, &at)) continue;
     const Cell goal = straightFirst(here, c, allowed, prey && fleesAlongLines(*prey) ? prey->velocity : PointF());

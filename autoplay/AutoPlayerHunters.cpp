@@ -23,6 +23,7 @@ constexpr float kThinkLag = 0.1f;        // seconds before the next decision see
 constexpr float kPersonLag = 0.35f;      // and for a person
 constexpr int kWaitReach = 7;            // cells a wait spot may lie from the fox
 constexpr float kCloudSeconds = 1.2f;    // a catch's cloud and the step out of it
+constexpr float kPointBlank = 2.5f;      // cells from a hunter where its shot is hard to sidestep
 
 }  // namespace
 
@@ -147,4 +148,18 @@ bool AutoPlayer::engageHunter(const Seen& h) {
   if (sameCell(best, here)) return true;
   taps_.why = "wait out of sight";
   return taps_.tapOrKeep(best);
+}
+
+// The fast player's check on any run: no hunter fires at the fox from close
+// by on the way (for the hunter being run in on, engageHunter decides).
+bool AutoPlayer::shotFree(const std::vector<Cell>& cells, const engine::Node* except) const {
+  if (sight_.person) return true;
+  for (const Seen& o : sight_.actors) {
+    if (o.type != GameSprite::kHunter || o.node == except) continue;
+    for (float dt = -0.2f; dt <= 0.21f; dt += 0.1f) {
+      const PointF then = alongRoute(cells, std::max(0.0f, o.shotIn + dt));
+      if (then.distance(o.pos) < kPointBlank * sight_.cell && seenBy(o, then, routes_.cellOf(then), 0.2f)) return false;
+    }
+  }
+  return true;
 }

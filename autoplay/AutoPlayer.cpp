@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "game/GameBg.h"
 #include "game/TargetView.h"
@@ -158,6 +159,10 @@ bool AutoPlayer::flee(bool survival) {
   if (now >= wantRoom) return false;
   Cell best = here;
   float bestScore = now + 0.3f;
+  // The way already fled on is kept unless another is clearly better, so
+  // that two ways never take turns.
+  const bool fleeing = taps_.hasTap && std::string(taps_.why) == "flee" && !sameCell(here, taps_.lastTap);
+  float keptScore = -1e9f;
   const int cols = GameBg::Columns(), rows = GameBg::Rows();
   for (int c = 0; c < cols; ++c) {
     for (int r = 0; r < rows; ++r) {
@@ -182,12 +187,14 @@ bool AutoPlayer::flee(bool survival) {
       engine::Vec2 at;
       if (bad || !routes_.bulletSafe(cells) || !taps_.tappable(cell, &at)) continue;
       const float score = routes_.safety(cell) - 0.05f * static_cast<float>(cells.size());
+      if (fleeing && sameCell(cell, taps_.lastTap)) keptScore = score;
       if (score > bestScore) {
         bestScore = score;
         best = cell;
       }
     }
   }
+  if (keptScore > bestScore - kFleeKeep && keptScore > now) best = taps_.lastTap;
   if (sameCell(best, here)) return !survival && now < 0;
   if (taps_.hasTap && sameCell(best, taps_.lastTap) && sight_.now - taps_.lastTapTime < kRetapSeconds &&
       sight_.fox.pos.distance(taps_.foxAtTap) > 1) {

@@ -52,6 +52,7 @@ class AutoPlayer {
   bool chase();
   bool waitForShot(const Seen& hunter);
   bool sidestep(const Seen& hunter);
+  bool othersJustFired(const Seen& hunter, float cells) const;
   bool closeIn(const Seen& prey);
   bool keepRunning(const Cell& here, const std::vector<Cell>& best) const;
   // The fast player's hunter chase (AutoPlayerHunters.cpp).

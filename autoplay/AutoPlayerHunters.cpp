@@ -172,7 +172,8 @@ bool AutoPlayer::waitForShot(const Seen& hunter) {
   const float d = sight_.fox.pos.distance(hunter.pos) / sight_.cell;
   const float sense = hunter.eye / sight_.cell;
   if (d > sense + 0.3f || d < (sight_.person ? kPersonRushDistance : kRushDistance)) return false;
-  if (sight_.now - sight_.lastShot < kRushSeconds) return false;  // just fired: go in
+  // Just fired: go in, unless another hunter by it may fire first.
+  if (sight_.now - sight_.lastShot < kRushSeconds && othersJustFired(hunter, d)) return false;
   const Cell here = routes_.cellOf(sight_.fox.pos);
   // In cover it never sees the fox to fire: close in from there when near
   // enough, else wait out in its sight.
@@ -234,4 +235,16 @@ bool AutoPlayer::sidestep(const Seen& hunter) {
   if (sameCell(best, here)) return false;
   taps_.why = "sidestep";
   return taps_.tapCell(best);
+}
+
+// Whether every other hunter that would see the fox at this one has fired
+// lately enough not to fire again before the fox gets there and away.
+bool AutoPlayer::othersJustFired(const Seen& hunter, float cells) const {
+  const float rush = cells / 3.0f + (sight_.person ? kPersonLag : kThinkLag) + kCloudSeconds;
+  for (const Seen& o : sight_.actors) {
+    if (o.type != GameSprite::kHunter || o.node == hunter.node) continue;
+    if (o.pos.distance(hunter.pos) > o.eye + sight_.cell) continue;
+    if (o.shotIn < rush) return false;
+  }
+  return true;
 }

@@ -51,10 +51,13 @@ class AutoPlayer {
   // The chase.
   bool chase();
   bool waitForShot(const Seen& hunter);
+  bool sidestep(const Seen& hunter);
+  bool othersJustFired(const Seen& hunter, float cells) const;
   bool closeIn(const Seen& prey);
   bool keepRunning(const Cell& here, const std::vector<Cell>& best) const;
   // The fast player's hunter chase (AutoPlayerHunters.cpp).
   bool engageHunter(const Seen& hunter);
+  bool shotFree(const std::vector<Cell>& cells, const engine::Node* except) const;
   bool seenBy(const Seen& hunter, PointF p, const Cell& c, float margin) const;
   float rushSeconds(const std::vector<Cell>& route, const Seen& hunter, PointF from) const;
   PointF alongRoute(const std::vector<Cell>& route, float t) const;

@@ -1,5 +1,6 @@
-// Going after what the quotas ask for: the cheapest prey by route, the
-// hunter's shots waited out, and, for a person, looking for prey out of view.
+// Going after what the quotas ask for: the cheapest prey by route, kept
+// unless another is clearly better, and, for a person, looking for prey out
+// of view. Hunters are gone after in AutoPlayerHunters.cpp.
 #include "autoplay/AutoPlayer.h"
 #include "autoplay/AutoPlayerTuning.h"
 
@@ -69,7 +70,7 @@ bool AutoPlayer::chase() {
     // Not where flight would turn the fox straight back.
     bool noticed = false;
     for (size_t k = 1; k < cells.size(); ++k) noticed = noticed || routes_.safety(cells[k]) < std::min(kCatchSafety, hereSafety);
-    if (noticed) continue;
+    if (noticed || !shotFree(cells, prey->node)) continue;
     engine::Vec2 at;
     if (!taps_.tappable(c, &at)) continue;
     const Cell goal = straightFirst(here, c, allowed, prey && fleesAlongLines(*prey) ? prey->velocity : PointF());
@@ -111,44 +112,6 @@ bool AutoPlayer::keepRunning(const Cell& here, const std::vector<Cell>& best) co
     if (routes_.safety(x) < kCatchSafety && !sameCell(x, here)) return false;
   }
   return to.size() + on.size() - 2 <= best.size() - 1 + kKeepDetour;
-}
-
-// A hunter that sees the fox fires at it now and then; close in right after
-// a shot, and before one keep far enough off to sidestep it.
-bool AutoPlayer::waitForShot(const Seen& hunter) {
-  const float d = sight_.fox.pos.distance(hunter.pos) / sight_.cell;
-  const float sense = hunter.eye / sight_.cell;
-  if (d > sense + 0.3f || d < (sight_.person ? kPersonRushDistance : kRushDistance)) return false;
-  if (sight_.now - sight_.lastShot < kRushSeconds) return false;  // just fired: go in
-  const Cell here = routes_.cellOf(sight_.fox.pos);
-  const float hereScore = -std::abs(d - kWaitDistance);
-  Cell best = here;
-  float bestScore = hereScore + 0.2f;
-  for (int dc = -3; dc <= 3; ++dc) {
-    for (int dr = -3; dr <= 3; ++dr) {
-      const Cell c{here.column + dc, here.row + dr};
-      if ((dc == 0 && dr == 0) || !GameBg::isInside(c.column, c.row)) continue;
-      if (!routes_.open(c) || routes_.isTrap(c) || routes_.isHole(c)) continue;
-      const std::vector<Cell> cells = routes_.tapPath(here, c);
-      if (cells.empty()) continue;
-      bool bad = false;
-      for (const Cell& x : cells) bad = bad || routes_.isTrap(x) || routes_.cellDanger(x) > 1.0f;
-      bad = bad || !routes_.bulletSafe(cells);
-      engine::Vec2 at;
-      if (bad || !taps_.tappable(c, &at)) continue;
-      const float dc2 = GameBg::getCenterCell(&c).distance(hunter.pos) / sight_.cell;
-      const float coverBonus = routes_.cover(c) ? 0.5f : 0;
-      const float score = -std::abs(dc2 - kWaitDistance) + coverBonus - 0.05f * static_cast<float>(cells.size());
-      if (score > bestScore) {
-        bestScore = score;
-        best = c;
-      }
-    }
-  }
-  if (sameCell(best, here)) return d < kWaitDistance + 0.5f;
-  if (taps_.hasTap && sameCell(best, taps_.lastTap) && sight_.now - taps_.lastTapTime < kRetapSeconds) return true;
-  taps_.why = "wait for shot";
-  return taps_.tapCell(best);
 }
 
 // The game runs an L along the row first; when the column is the longer way,

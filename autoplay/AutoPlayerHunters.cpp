@@ -1,7 +1,9 @@
-// Going after a hunter with the fast player's numbers: it fires when its
-// current doing ends, if it sees the fox then. Run in when the fox gets
-// there first (or is still out of its sight when it next decides); else wait
-// just out of its sight, in cover where there is some, for a longer doing.
+// Going after a hunter. It fires when its current doing ends, if it sees the
+// fox then. The fast player knows when that is: it runs in when the fox gets
+// there first (or is still out of its sight when it next decides), else waits
+// just out of its sight, in cover where there is some, for a longer doing. A
+// person cannot know: it waits in the hunter's sight, stepping across its
+// line of fire, and runs in right after a shot.
 #include "autoplay/AutoPlayer.h"
 #include "autoplay/AutoPlayerTuning.h"
 
@@ -23,6 +25,7 @@ constexpr float kThinkLag = 0.1f;        // seconds before the next decision see
 constexpr float kPersonLag = 0.35f;      // and for a person
 constexpr int kWaitReach = 7;            // cells a wait spot may lie from the fox
 constexpr float kCloudSeconds = 1.2f;    // a catch's cloud and the step out of it
+constexpr float kPointBlank = 2.5f;      // cells from a hunter where its shot is hard to sidestep
 
 }  // namespace
 
@@ -147,4 +150,101 @@ bool AutoPlayer::engageHunter(const Seen& h) {
   if (sameCell(best, here)) return true;
   taps_.why = "wait out of sight";
   return taps_.tapOrKeep(best);
+}
+
+// The fast player's check on any run: no hunter fires at the fox from close
+// by on the way (for the hunter being run in on, engageHunter decides).
+bool AutoPlayer::shotFree(const std::vector<Cell>& cells, const engine::Node* except) const {
+  if (sight_.person) return true;
+  for (const Seen& o : sight_.actors) {
+    if (o.type != GameSprite::kHunter || o.node == except) continue;
+    for (float dt = -0.2f; dt <= 0.21f; dt += 0.1f) {
+      const PointF then = alongRoute(cells, std::max(0.0f, o.shotIn + dt));
+      if (then.distance(o.pos) < kPointBlank * sight_.cell && seenBy(o, then, routes_.cellOf(then), 0.2f)) return false;
+    }
+  }
+  return true;
+}
+
+// A hunter that sees the fox fires at it now and then; close in right after
+// a shot, and before one keep far enough off to sidestep it.
+bool AutoPlayer::waitForShot(const Seen& hunter) {
+  const float d = sight_.fox.pos.distance(hunter.pos) / sight_.cell;
+  const float sense = hunter.eye / sight_.cell;
+  if (d > sense + 0.3f || d < (sight_.person ? kPersonRushDistance : kRushDistance)) return false;
+  // Just fired: go in, unless another hunter by it may fire first.
+  if (sight_.now - sight_.lastShot < kRushSeconds && othersJustFired(hunter, d)) return false;
+  const Cell here = routes_.cellOf(sight_.fox.pos);
+  // In cover it never sees the fox to fire: close in from there when near
+  // enough, else wait out in its sight.
+  if (sight_.person && routes_.cover(here) && d < kCoverRushDistance) return false;
+  const float hereScore = -std::abs(d - kWaitDistance) - (routes_.cover(here) ? kCoverCost : 0.0f);
+  Cell best = here;
+  float bestScore = hereScore + 0.2f;
+  for (int dc = -3; dc <= 3; ++dc) {
+    for (int dr = -3; dr <= 3; ++dr) {
+      const Cell c{here.column + dc, here.row + dr};
+      if ((dc == 0 && dr == 0) || !GameBg::isInside(c.column, c.row)) continue;
+      if (!routes_.open(c) || routes_.isTrap(c) || routes_.isHole(c)) continue;
+      const std::vector<Cell> cells = routes_.tapPath(here, c);
+      if (cells.empty()) continue;
+      bool bad = false;
+      for (const Cell& x : cells) bad = bad || routes_.isTrap(x) || routes_.cellDanger(x) > 1.0f;
+      bad = bad || !routes_.bulletSafe(cells);
+      engine::Vec2 at;
+      if (bad || !taps_.tappable(c, &at)) continue;
+      const float dc2 = GameBg::getCenterCell(&c).distance(hunter.pos) / sight_.cell;
+      const float coverCost = routes_.cover(c) ? kCoverCost : 0;
+      const float score = -std::abs(dc2 - kWaitDistance) - coverCost - 0.05f * static_cast<float>(cells.size());
+      if (score > bestScore) {
+        bestScore = score;
+        best = c;
+      }
+    }
+  }
+  if (sameCell(best, here)) return (sight_.person && !routes_.cover(here) && sidestep(hunter)) || d < kWaitDistance + 0.5f;
+  if (taps_.hasTap && sameCell(best, taps_.lastTap) && sight_.now - taps_.lastTapTime < kRetapSeconds) return true;
+  taps_.why = "wait for shot";
+  return taps_.tapCell(best);
+}
+
+// In a hunter's sight a person never stands still: a cell to and fro across
+// its line of fire, so that a shot at where the fox stood goes by.
+bool AutoPlayer::sidestep(const Seen& hunter) {
+  const Cell here = routes_.cellOf(sight_.fox.pos);
+  if (taps_.hasTap && !sameCell(here, taps_.lastTap) && sight_.now - taps_.lastTapTime < kRetapSeconds) return true;
+  const engine::Vec2 line = sight_.fox.pos - hunter.pos;
+  const float len = std::max(1.0f, length(line));
+  const Cell steps[4] = {{here.column + 1, here.row}, {here.column - 1, here.row}, {here.column, here.row + 1},
+                         {here.column, here.row - 1}};
+  Cell best = here;
+  float bestScore = 1e9f;
+  for (const Cell& c : steps) {
+    if (!GameBg::isInside(c.column, c.row) || !routes_.open(c) || routes_.isTrap(c) || routes_.isHole(c)) continue;
+    engine::Vec2 at;
+    if (routes_.safety(c) < kCatchSafety || !routes_.bulletSafe({here, c}) || !taps_.tappable(c, &at)) continue;
+    const engine::Vec2 step = GameBg::getCenterCell(&c) - sight_.fox.pos;
+    const float along = std::abs(step.x * line.x + step.y * line.y) / (len * sight_.cell);
+    const float d = GameBg::getCenterCell(&c).distance(hunter.pos) / sight_.cell;
+    const float score = along + std::abs(d - kWaitDistance);
+    if (score < bestScore) {
+      bestScore = score;
+      best = c;
+    }
+  }
+  if (sameCell(best, here)) return false;
+  taps_.why = "sidestep";
+  return taps_.tapCell(best);
+}
+
+// Whether every other hunter that would see the fox at this one has fired
+// lately enough not to fire again before the fox gets there and away.
+bool AutoPlayer::othersJustFired(const Seen& hunter, float cells) const {
+  const float rush = cells / 3.0f + (sight_.person ? kPersonLag : kThinkLag) + kCloudSeconds;
+  for (const Seen& o : sight_.actors) {
+    if (o.type != GameSprite::kHunter || o.node == hunter.node) continue;
+    if (o.pos.distance(hunter.pos) > o.eye + sight_.cell) continue;
+    if (o.shotIn < rush) return false;
+  }
+  return true;
 }

@@ -177,7 +177,8 @@ float Routes::safetyNow(const Cell& c) const {
     const PointF ahead = s.pos + s.velocity * 0.4f;
     const float d = centre.distance(ahead) / sight_.cell;
     const float sense = (covered ? s.nose : s.eye) / sight_.cell;
-    float r = d - sense;
+    // One only remembered may have moved on a little in its cover.
+    float r = d - sense - (s.recalled ? kRecallSlack : 0.0f);
     if (s.type != GameSprite::kHunter) {
       const Cell from = cellOf(s.pos);
       if (r < room && d > 1.2f && sight_.map->getPathValid(s.type, &from, &c).size() < 2) r += 1.5f;

@@ -82,12 +82,13 @@ struct Sight {
   std::map<const engine::Node*, std::pair<float, Seen>> hunters;
   static constexpr float kRecallSeconds = 60.0f;
   static constexpr float kRecallMovingSeconds = 3.0f;  // wolves and bears move on
+  static constexpr float kRecallCoverSeconds = 8.0f;   // unless they went into cover
 
  private:
   bool onScreen(const engine::Node* n, PointF mapPos) const;
   bool inView(PointF mapPos) const;
   void recallHunters();
-  PointF aimOf(GameControl* control, PointF from, PointF foxAt) const;
+  PointF aimOf(GameControl* control, PointF from, PointF foxAt, PointF foxBefore) const;
   void judgeByKind(Seen* s) const;
   void remember();
   void heardShot(const engine::Node* bullet, PointF from);

@@ -74,7 +74,7 @@ bool AutoPlayer::chase() {
     // Not where flight would turn the fox straight back.
     bool noticed = false;
     for (size_t k = 1; k < cells.size(); ++k) noticed = noticed || routes_.safety(cells[k]) < std::min(roomWanted, hereSafety);
-    if (noticed || !shotFree(cells, prey->node)) continue;
+    if (noticed || !shotFree(cells, prey->node) || !routes_.exitSafe(c)) continue;
     engine::Vec2 at;
     if (!taps_.tappable(c, &at)) continue;
     const Cell goal = straightFirst(here, c, allowed, prey && fleesAlongLines(*prey) ? prey->velocity : PointF());
@@ -211,7 +211,7 @@ bool AutoPlayer::goToward(PointF goal) {
       if (!sameCell(x, here) && routes_.safety(x) < std::min(kCatchSafety, hereSafety)) return false;
     }
     engine::Vec2 at;
-    return routes_.pathDanger(cells) <= 0.5f && routes_.bulletSafe(cells) && taps_.tappable(c, &at);
+    return routes_.exitSafe(c) && routes_.pathDanger(cells) <= 0.5f && routes_.bulletSafe(cells) && taps_.tappable(c, &at);
   };
   const std::vector<Cell> r = routes_.route(here, to);
   for (size_t i = r.size(); i-- > 1;) {

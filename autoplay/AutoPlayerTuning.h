@@ -27,6 +27,7 @@ inline constexpr long kMaxTimeItems = 3;
 inline constexpr float kStuckSeconds = 1.5f;  // a chase held up this long dares more
 inline constexpr float kDareSeconds = 3.0f;    // for so long
 inline constexpr float kStuckRoom = -0.5f;     // cells inside a threat's sight it then dares
+inline constexpr float kHoleHunterRoom = 3.0f;  // cells from a hunter a hole may let the fox out
 inline constexpr float kFleeKeep = 0.6f;      // cells of room a flight keeps its way for
 inline constexpr float kRecallSlack = 1.0f;    // cells a remembered threat may have moved unseen
 inline constexpr float kKeepPrey = 1.5f;      // cells of route a chase keeps to its prey

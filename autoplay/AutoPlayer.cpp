@@ -43,7 +43,7 @@ bool AutoPlayer::think(float now) {
     if (trace_ && hadFox) {
       std::fprintf(stderr, "fox gone at %.1f; it was at %.0f,%.0f\n", sight_.now, lastFox.pos.x, lastFox.pos.y);
       for (const Seen& s : lastActors) {
-        if (s.pos.distance(lastFox.pos) < 8 * sight_.cell)
+        if (s.pos.distance(lastFox.pos) < 3 * sight_.cell)
           std::fprintf(stderr, "  kind %d at %.0f,%.0f power %.0f\n", s.type, s.pos.x, s.pos.y, s.power);
       }
       for (const Seen& b : lastBullets) {

@@ -140,12 +140,6 @@ bool AutoPlayer::engageHunter(const Seen& h) {
       }
     }
   }
-  if (trace_) {
-    for (const Seen& o : sight_.actors) {
-      if (o.type == GameSprite::kHunter)
-        std::fprintf(stderr, "       hunter at %.0f,%.0f fires in %.2f (at the fox: %d) d %.2f nose %.2f hidden %d\n", o.pos.x, o.pos.y, o.shotIn, o.aimsAtFox, o.pos.distance(sight_.fox.pos)/sight_.cell, o.nose/sight_.cell, sight_.fox.hidden);
-    }
-  }
   if (bestScore >= 1e9f) return waitForShot(h);
   if (sameCell(best, here)) return true;
   taps_.why = "wait out of sight";

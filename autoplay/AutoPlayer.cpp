@@ -153,7 +153,7 @@ bool AutoPlayer::dodgeBullets() {
 bool AutoPlayer::flee(bool survival) {
   const Cell here = routes_.cellOf(sight_.fox.pos);
   const float now = routes_.safety(here);
-  const float wantRoom = survival ? kSurvivalSafety : kCatchSafety;
+  const float wantRoom = survival ? kSurvivalSafety : sight_.now < daringUntil_ ? kStuckRoom : kCatchSafety;
   // Running on toward a cell that is still safe is fine.
   if (taps_.hasTap && !sameCell(here, taps_.lastTap) && routes_.safety(taps_.lastTap) >= wantRoom && survival) return true;
   if (now >= wantRoom) return false;

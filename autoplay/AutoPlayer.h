@@ -74,4 +74,5 @@ class AutoPlayer {
   bool trace_ = false;
   int lastLeft_ = -1;
   const engine::Node* chasing_ = nullptr;  // the prey of the last chase
+  float daringUntil_ = -1;  // a held-up chase dares to be noticed until then
 };

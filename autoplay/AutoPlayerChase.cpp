@@ -57,6 +57,10 @@ bool AutoPlayer::chase() {
   const std::vector<Cell> firstLeg(bestRoute.begin(), bestRoute.begin() + static_cast<long>(last) + 1);
   const float allowed = routes_.pathDanger(firstLeg) + 0.25f;
   const float hereSafety = routes_.safety(here);
+  // Held up too long by what would notice the fox, a chase dares to be
+  // noticed for a while (and does not flee at once from it).
+  if (sight_.now - taps_.lastTapTime > kStuckSeconds) daringUntil_ = sight_.now + kDareSeconds;
+  const float roomWanted = sight_.now < daringUntil_ ? kStuckRoom : kCatchSafety;
   for (size_t i = last; i >= 1; --i) {
     const Cell& c = bestRoute[i];
     Cell link;
@@ -69,8 +73,8 @@ bool AutoPlayer::chase() {
     if (trap || routes_.pathDanger(cells) > allowed || !routes_.bulletSafe(cells)) continue;
     // Not where flight would turn the fox straight back.
     bool noticed = false;
-    for (size_t k = 1; k < cells.size(); ++k) noticed = noticed || routes_.safety(cells[k]) < std::min(kCatchSafety, hereSafety);
-    if (noticed || !shotFree(cells, prey->node)) continue;
+    for (size_t k = 1; k < cells.size(); ++k) noticed = noticed || routes_.safety(cells[k]) < std::min(roomWanted, hereSafety);
+    if (noticed || !shotFree(cells, prey->node) || !routes_.exitSafe(c)) continue;
     engine::Vec2 at;
     if (!taps_.tappable(c, &at)) continue;
     const Cell goal = straightFirst(here, c, allowed, prey && fleesAlongLines(*prey) ? prey->velocity : PointF());
@@ -207,7 +211,7 @@ bool AutoPlayer::goToward(PointF goal) {
       if (!sameCell(x, here) && routes_.safety(x) < std::min(kCatchSafety, hereSafety)) return false;
     }
     engine::Vec2 at;
-    return routes_.pathDanger(cells) <= 0.5f && routes_.bulletSafe(cells) && taps_.tappable(c, &at);
+    return routes_.exitSafe(c) && routes_.pathDanger(cells) <= 0.5f && routes_.bulletSafe(cells) && taps_.tappable(c, &at);
   };
   const std::vector<Cell> r = routes_.route(here, to);
   for (size_t i = r.size(); i-- > 1;) {

@@ -166,6 +166,17 @@ std::vector<Cell> Routes::route(const Cell& from, const Cell& to) const {
   return cells;
 }
 
+bool Routes::exitSafe(const Cell& c) const {
+  Cell out;
+  if (!isHole(c, &out)) return true;
+  if (safety(out) < kCatchSafety) return false;
+  const PointF at = GameBg::getCenterCell(&out);
+  for (const Seen& s : sight_.actors) {
+    if (s.type == GameSprite::kHunter && at.distance(s.pos) < kHoleHunterRoom * sight_.cell) return false;
+  }
+  return true;
+}
+
 // Room the fox has at a cell before anything that beats it notices it, in
 // cells; a predator that cannot reach the cell with one turn drops its chase.
 float Routes::safetyNow(const Cell& c) const {

@@ -26,6 +26,9 @@ class Routes {
   bool bulletSafe(const std::vector<Cell>& cells) const;
   // Room at a cell before anything that beats the fox notices it, in cells.
   float safety(const Cell& c) const;
+  // Whether a hole at c (if it is one) lets the fox out where it is safe:
+  // no hunter close by, nothing that beats it about to notice it.
+  bool exitSafe(const Cell& c) const;
 
  private:
   float dangerNow(const Cell& c) const;

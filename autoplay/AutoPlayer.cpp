@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "game/GameBg.h"
 #include "game/TargetView.h"
@@ -13,6 +14,14 @@
 using namespace autoplay;
 
 AutoPlayer::AutoPlayer(GameLayer* layer) : layer_(layer), sight_(layer), taps_(layer, sight_) {}
+
+std::vector<AutoPlayer::Seen> AutoPlayer::seenActors() const {
+  std::vector<Seen> seen;
+  for (const Seen& s : sight_.actors) {
+    if (!s.recalled) seen.push_back(s);
+  }
+  return seen;
+}
 
 void AutoPlayer::trace(bool on) {
   trace_ = on;
@@ -116,7 +125,19 @@ bool AutoPlayer::dodgeBullets() {
       if (!routes_.bulletSafe(std::vector<Cell>(cells.begin() + 1, cells.end()))) continue;
       const PointF centre = GameBg::getCenterCell(&c);
       const float delay = sight_.fox.pos.distance(centre) / foxSpeed;
-      const float score = std::min(hitRisk(centre, delay), 3.0f) - routes_.cellDanger(c) - 0.2f * delay;
+      // Across the shot's line rather than along it, and on the way the fox
+      // already runs rather than back (turning round costs the most time).
+      const engine::Vec2 step = centre - sight_.fox.pos;
+      const float stepLength = std::max(1.0f, length(step));
+      float along = 0;
+      for (const Seen& b : sight_.bullets) {
+        const float v = length(b.velocity);
+        if (v > 1) along = std::max(along, std::abs(step.x * b.velocity.x + step.y * b.velocity.y) / (stepLength * v));
+      }
+      const float foxV = length(sight_.fox.velocity);
+      const float onward = foxV > 1 ? (step.x * sight_.fox.velocity.x + step.y * sight_.fox.velocity.y) / (stepLength * foxV) : 0;
+      const float score = std::min(hitRisk(centre, delay), 3.0f) - routes_.cellDanger(c) - 0.2f * delay - 0.5f * along +
+                          0.3f * onward;
       if (score > bestScore) {
         bestScore = score;
         best = c;
@@ -125,18 +146,23 @@ bool AutoPlayer::dodgeBullets() {
   }
   if (sameCell(best, here)) return false;
   if (taps_.hasTap && sameCell(best, taps_.lastTap) && sight_.now - taps_.lastTapTime < 0.5f) return true;
+  taps_.why = "dodge";
   return taps_.tapCell(best);
 }
 
 bool AutoPlayer::flee(bool survival) {
   const Cell here = routes_.cellOf(sight_.fox.pos);
   const float now = routes_.safety(here);
-  const float wantRoom = survival ? kSurvivalSafety : kCatchSafety;
+  const float wantRoom = survival ? kSurvivalSafety : sight_.now < daringUntil_ ? kStuckRoom : kCatchSafety;
   // Running on toward a cell that is still safe is fine.
   if (taps_.hasTap && !sameCell(here, taps_.lastTap) && routes_.safety(taps_.lastTap) >= wantRoom && survival) return true;
   if (now >= wantRoom) return false;
   Cell best = here;
   float bestScore = now + 0.3f;
+  // The way already fled on is kept unless another is clearly better, so
+  // that two ways never take turns.
+  const bool fleeing = taps_.hasTap && std::string(taps_.why) == "flee" && !sameCell(here, taps_.lastTap);
+  float keptScore = -1e9f;
   const int cols = GameBg::Columns(), rows = GameBg::Rows();
   for (int c = 0; c < cols; ++c) {
     for (int r = 0; r < rows; ++r) {
@@ -161,17 +187,20 @@ bool AutoPlayer::flee(bool survival) {
       engine::Vec2 at;
       if (bad || !routes_.bulletSafe(cells) || !taps_.tappable(cell, &at)) continue;
       const float score = routes_.safety(cell) - 0.05f * static_cast<float>(cells.size());
+      if (fleeing && sameCell(cell, taps_.lastTap)) keptScore = score;
       if (score > bestScore) {
         bestScore = score;
         best = cell;
       }
     }
   }
+  if (keptScore > bestScore - kFleeKeep && keptScore > now) best = taps_.lastTap;
   if (sameCell(best, here)) return !survival && now < 0;
   if (taps_.hasTap && sameCell(best, taps_.lastTap) && sight_.now - taps_.lastTapTime < kRetapSeconds &&
       sight_.fox.pos.distance(taps_.foxAtTap) > 1) {
     return true;
   }
+  taps_.why = "flee";
   return taps_.tapCell(best);
 }
 

@@ -33,7 +33,7 @@ class AutoPlayer {
   float nearestThreat() const { return nearest_; }
   int taps() const { return taps_.count; }
   // The actors (not the fox) and bullets the last look saw.
-  const std::vector<Seen>& seenActors() const { return sight_.actors; }
+  std::vector<Seen> seenActors() const;
   const std::vector<Seen>& seenBullets() const { return sight_.bullets; }
   // Each decision to stderr, for tuning.
   void trace(bool on);
@@ -51,6 +51,17 @@ class AutoPlayer {
   // The chase.
   bool chase();
   bool waitForShot(const Seen& hunter);
+  bool sidestep(const Seen& hunter);
+  bool othersJustFired(const Seen& hunter, float cells) const;
+  bool closeIn(const Seen& prey);
+  bool keepRunning(const Cell& here, const std::vector<Cell>& best) const;
+  // The fast player's hunter chase (AutoPlayerHunters.cpp).
+  bool engageHunter(const Seen& hunter);
+  bool shotFree(const std::vector<Cell>& cells, const engine::Node* except) const;
+  bool seenBy(const Seen& hunter, PointF p, const Cell& c, float margin) const;
+  float rushSeconds(const std::vector<Cell>& route, const Seen& hunter, PointF from) const;
+  PointF alongRoute(const std::vector<Cell>& route, float t) const;
+  bool rushBeatsShot(const std::vector<Cell>& route, const Seen& hunter) const;
   Cell straightFirst(const Cell& here, const Cell& to, float allowed, PointF preyVelocity) const;
   bool explore();
   bool goToward(PointF goal);
@@ -62,4 +73,6 @@ class AutoPlayer {
   float nearest_ = 1e9f;
   bool trace_ = false;
   int lastLeft_ = -1;
+  const engine::Node* chasing_ = nullptr;  // the prey of the last chase
+  float daringUntil_ = -1;  // a held-up chase dares to be noticed until then
 };

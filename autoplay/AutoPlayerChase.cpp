@@ -1,9 +1,11 @@
-// Going after what the quotas ask for: the cheapest prey by route, the
-// hunter's shots waited out, and, for a person, looking for prey out of view.
+// Going after what the quotas ask for: the cheapest prey by route, kept
+// unless another is clearly better, and, for a person, looking for prey out
+// of view. Hunters are gone after in AutoPlayerHunters.cpp.
 #include "autoplay/AutoPlayer.h"
 #include "autoplay/AutoPlayerTuning.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "engine/core/Director.h"
 #include "game/GameBg.h"
@@ -28,7 +30,9 @@ bool AutoPlayer::chase() {
       const bool beatsFox = sight_.isThreat(t) && !GameRules::kinds().isHunter(t.type);
       if (beatsFox && t.pos.distance(s.pos) < kCloudRoom * sight_.cell) threatNear = 20;
     }
-    const float cost = static_cast<float>(r.size()) + routes_.pathDanger(r) * 2 + threatNear;
+    // The one already chased keeps the chase unless another is clearly nearer.
+    const float keep = s.node == chasing_ ? kKeepPrey : 0.0f;
+    const float cost = static_cast<float>(r.size()) + routes_.pathDanger(r) * 2 + threatNear - keep;
     if (cost < bestCost) {
       bestCost = cost;
       bestRoute = r;
@@ -36,8 +40,11 @@ bool AutoPlayer::chase() {
     }
   }
   if (bestRoute.empty()) return false;
-  if (prey && GameRules::kinds().isHunter(prey->type) && waitForShot(*prey)) return true;
-  if (bestRoute.size() < 2) return false;  // on it: the next rule tick catches it
+  if (prey && GameRules::kinds().isHunter(prey->type) && engageHunter(*prey)) return true;
+  const bool samePrey = prey && prey->node == chasing_;
+  chasing_ = prey ? prey->node : nullptr;
+  if (bestRoute.size() < 2) return closeIn(*prey);
+  if (samePrey && std::string(taps_.why) == "chase" && keepRunning(here, bestRoute)) return true;
   // Through a hole the route goes on from its far end: first stop there.
   size_t last = bestRoute.size() - 1;
   for (size_t i = 1; i + 1 < bestRoute.size(); ++i) {
@@ -49,6 +56,11 @@ bool AutoPlayer::chase() {
   }
   const std::vector<Cell> firstLeg(bestRoute.begin(), bestRoute.begin() + static_cast<long>(last) + 1);
   const float allowed = routes_.pathDanger(firstLeg) + 0.25f;
+  const float hereSafety = routes_.safety(here);
+  // Held up too long by what would notice the fox, a chase dares to be
+  // noticed for a while (and does not flee at once from it).
+  if (sight_.now - taps_.lastTapTime > kStuckSeconds) daringUntil_ = sight_.now + kDareSeconds;
+  const float roomWanted = sight_.now < daringUntil_ ? kStuckRoom : kCatchSafety;
   for (size_t i = last; i >= 1; --i) {
     const Cell& c = bestRoute[i];
     Cell link;
@@ -59,9 +71,14 @@ bool AutoPlayer::chase() {
     bool trap = false;
     for (const Cell& x : cells) trap = trap || (routes_.isTrap(x) && !sameCell(x, here));
     if (trap || routes_.pathDanger(cells) > allowed || !routes_.bulletSafe(cells)) continue;
+    // Not where flight would turn the fox straight back.
+    bool noticed = false;
+    for (size_t k = 1; k < cells.size(); ++k) noticed = noticed || routes_.safety(cells[k]) < std::min(roomWanted, hereSafety);
+    if (noticed || !shotFree(cells, prey->node) || !routes_.exitSafe(c)) continue;
     engine::Vec2 at;
     if (!taps_.tappable(c, &at)) continue;
     const Cell goal = straightFirst(here, c, allowed, prey && fleesAlongLines(*prey) ? prey->velocity : PointF());
+    taps_.why = "chase";
     if (!sameCell(goal, c)) return taps_.tapOrKeep(goal);
     const bool moving = sight_.fox.pos.distance(taps_.foxAtTap) > 1 || sight_.now - taps_.lastTapTime < 0.15f;
     if (taps_.hasTap && sameCell(c, taps_.lastTap) && moving && sight_.now - taps_.lastTapTime < kRetapSeconds) return true;
@@ -70,41 +87,35 @@ bool AutoPlayer::chase() {
   return false;
 }
 
-// A hunter that sees the fox fires at it now and then; close in right after
-// a shot, and before one keep far enough off to sidestep it.
-bool AutoPlayer::waitForShot(const Seen& hunter) {
-  const float d = sight_.fox.pos.distance(hunter.pos) / sight_.cell;
-  const float sense = hunter.eye / sight_.cell;
-  if (d > sense + 0.3f || d < (sight_.person ? kPersonRushDistance : kRushDistance)) return false;
-  if (sight_.now - sight_.lastShot < kRushSeconds) return false;  // just fired: go in
+// On the prey's cell without touching it: a step through where it stands.
+bool AutoPlayer::closeIn(const Seen& prey) {
+  const engine::Vec2 d = prey.pos - sight_.fox.pos;
+  if (length(d) < 0.45f * sight_.cell || sight_.now - taps_.lastTapTime < 0.3f) return false;
   const Cell here = routes_.cellOf(sight_.fox.pos);
-  const float hereScore = -std::abs(d - kWaitDistance);
-  Cell best = here;
-  float bestScore = hereScore + 0.2f;
-  for (int dc = -3; dc <= 3; ++dc) {
-    for (int dr = -3; dr <= 3; ++dr) {
-      const Cell c{here.column + dc, here.row + dr};
-      if ((dc == 0 && dr == 0) || !GameBg::isInside(c.column, c.row)) continue;
-      if (!routes_.open(c) || routes_.isTrap(c) || routes_.isHole(c)) continue;
-      const std::vector<Cell> cells = routes_.tapPath(here, c);
-      if (cells.empty()) continue;
-      bool bad = false;
-      for (const Cell& x : cells) bad = bad || routes_.isTrap(x) || routes_.cellDanger(x) > 1.0f;
-      bad = bad || !routes_.bulletSafe(cells);
-      engine::Vec2 at;
-      if (bad || !taps_.tappable(c, &at)) continue;
-      const float dc2 = GameBg::getCenterCell(&c).distance(hunter.pos) / sight_.cell;
-      const float coverBonus = routes_.cover(c) ? 0.5f : 0;
-      const float score = -std::abs(dc2 - kWaitDistance) + coverBonus - 0.05f * static_cast<float>(cells.size());
-      if (score > bestScore) {
-        bestScore = score;
-        best = c;
-      }
-    }
+  const bool alongRow = std::abs(d.x) >= std::abs(d.y);
+  const Cell next{here.column + (alongRow ? (d.x > 0 ? 1 : -1) : 0), here.row + (alongRow ? 0 : (d.y > 0 ? 1 : -1))};
+  engine::Vec2 at;
+  if (!GameBg::isInside(next.column, next.row) || !routes_.open(next) || routes_.isTrap(next) || routes_.isHole(next) ||
+      !taps_.tappable(next, &at)) {
+    return false;
   }
-  if (sameCell(best, here)) return d < kWaitDistance + 0.5f;
-  if (taps_.hasTap && sameCell(best, taps_.lastTap) && sight_.now - taps_.lastTapTime < kRetapSeconds) return true;
-  return taps_.tapCell(best);
+  taps_.why = "close in";
+  return taps_.tapCell(next);
+}
+
+// Still running to the last cell tapped for this prey, and the way on from
+// there is hardly longer than the best one now: keep going, rather than
+// turning back and forth as the prey shifts.
+bool AutoPlayer::keepRunning(const Cell& here, const std::vector<Cell>& best) const {
+  if (!taps_.hasTap || sameCell(here, taps_.lastTap) || sight_.now - taps_.lastTapTime > 2.0f) return false;
+  if (sight_.fox.pos.distance(taps_.foxAtTap) < 1 && sight_.now - taps_.lastTapTime > 0.15f) return false;  // stopped
+  const std::vector<Cell> on = routes_.route(taps_.lastTap, best.back());
+  const std::vector<Cell> to = routes_.tapPath(here, taps_.lastTap);
+  if (on.empty() || to.empty() || !routes_.bulletSafe(to)) return false;
+  for (const Cell& x : to) {
+    if (routes_.safety(x) < kCatchSafety && !sameCell(x, here)) return false;
+  }
+  return to.size() + on.size() - 2 <= best.size() - 1 + kKeepDetour;
 }
 
 // The game runs an L along the row first; when the column is the longer way,
@@ -190,19 +201,23 @@ bool AutoPlayer::goToward(PointF goal) {
   Cell to = routes_.cellOf(goal);
   to.column = std::clamp(to.column, 0, GameBg::Columns() - 1);
   to.row = std::clamp(to.row, 0, GameBg::Rows() - 1);
+  const float hereSafety = routes_.safety(here);
   auto fine = [&](const Cell& c) {
     const std::vector<Cell> cells = routes_.tapPath(here, c);
     if (cells.empty()) return false;
     for (const Cell& x : cells) {
       if (routes_.isTrap(x) && !sameCell(x, here)) return false;
+      // Not where flight would turn the fox straight back.
+      if (!sameCell(x, here) && routes_.safety(x) < std::min(kCatchSafety, hereSafety)) return false;
     }
     engine::Vec2 at;
-    return routes_.pathDanger(cells) <= 0.5f && routes_.bulletSafe(cells) && taps_.tappable(c, &at);
+    return routes_.exitSafe(c) && routes_.pathDanger(cells) <= 0.5f && routes_.bulletSafe(cells) && taps_.tappable(c, &at);
   };
   const std::vector<Cell> r = routes_.route(here, to);
   for (size_t i = r.size(); i-- > 1;) {
     Cell link;
     if (routes_.isHole(r[i], &link) && i + 1 < r.size() && !sameCell(link, r[i + 1])) continue;
+    taps_.why = "explore";
     if (fine(r[i])) return taps_.tapOrKeep(r[i]);
   }
   const float now = sight_.fox.pos.distance(goal);
@@ -221,5 +236,6 @@ bool AutoPlayer::goToward(PointF goal) {
     }
   }
   if (sameCell(pick, here)) return false;
+  taps_.why = "explore";
   return taps_.tapOrKeep(pick);
 }

@@ -20,8 +20,18 @@ inline constexpr float kRushDistance = 1.3f;   // cells from a hunter where the 
 // A person, slower to sidestep, is better off finishing a hunter from a little farther.
 inline constexpr float kPersonRushDistance = 1.8f;
 inline constexpr float kRushSeconds = 1.0f;    // after a shot, the time to close in
-inline constexpr float kWaitDistance = 3.0f;     // cells from a hunter to wait for its shot
+inline constexpr float kWaitDistance = 3.0f;     // cells from a hunter to wait for its shot, in its sight
+inline constexpr float kCoverCost = 0.5f;        // a wait in cover draws no shot
+inline constexpr float kCoverRushDistance = 2.4f;  // cells from a hunter a person closes from cover
 inline constexpr long kMaxTimeItems = 3;
+inline constexpr float kStuckSeconds = 1.5f;  // a chase held up this long dares more
+inline constexpr float kDareSeconds = 3.0f;    // for so long
+inline constexpr float kStuckRoom = -0.5f;     // cells inside a threat's sight it then dares
+inline constexpr float kHoleHunterRoom = 3.0f;  // cells from a hunter a hole may let the fox out
+inline constexpr float kFleeKeep = 0.6f;      // cells of room a flight keeps its way for
+inline constexpr float kRecallSlack = 1.0f;    // cells a remembered threat may have moved unseen
+inline constexpr float kKeepPrey = 1.5f;      // cells of route a chase keeps to its prey
+inline constexpr size_t kKeepDetour = 2;       // cells a run under way may cost over the best
 inline constexpr float kCloudRoom = 2.5f;      // cells between a prey and a predator for a safe catch
 
 // Ducks and rabbits run from the fox; the rest come at it or keep their ground.

@@ -182,7 +182,9 @@ GameOutcome playWholeGame(const RunOptions& options, const std::function<void(co
       }
       // Each attempt's chances start from the seed, whatever came before.
       quorvane::Utility::seedRandom(options.seed * 1000 + level + 100L * (tries - 1));
-      LevelOutcome out = playShownLevel(scene, options, &clock);
+      RunOptions attempt = options;
+      attempt.attempt = tries;
+      LevelOutcome out = playShownLevel(scene, attempt, &clock);
       out.level = level;
       if (tries == 1) first = out;
       first.tries = tries;

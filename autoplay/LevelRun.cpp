@@ -198,7 +198,7 @@ LevelOutcome playShownLevel(GameScene* scene, const RunOptions& options, float* 
   if (options.trace) std::fprintf(stderr, "== level %d at %.1f s\n", out.level, *clock);
   AutoPlayer player(layer);
   player.trace(options.trace);
-  player.person(options.person, options.seed * 7919 + out.level);
+  player.person(options.person, options.seed * 7919 + out.level + 104729L * (options.attempt - 1));
   const int framesPerThought = std::max(1, static_cast<int>(std::lround(thinkInterval(options) / kFrame)));
   const float giveUp = *clock + std::max(out.totalLimit, out.itemLimit) + kGrace;
   int strayFrames = 0;

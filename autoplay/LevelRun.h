@@ -20,6 +20,7 @@ struct RunOptions {
   engine::Size window{800, 480};
   bool person = false;  // the player-like profile: the screen only, slower, less exact
   int lastLevel = 28;   // the whole game stops after this level
+  int attempt = 1;      // which try at the level: a person's hand varies from try to try
 };
 
 // Seconds between two decisions of each profile.

@@ -52,7 +52,34 @@ std::vector<Cell> Routes::tapPath(const Cell& from, const Cell& to) const {
   return cells;
 }
 
+void Routes::fill() const {
+  if (filledAt_ == sight_.now && filledMap_ == sight_.map) return;
+  filledAt_ = sight_.now;
+  filledMap_ = sight_.map;
+  const int cols = GameBg::Columns(), rows = GameBg::Rows();
+  danger_.assign(static_cast<size_t>(cols * rows), 0);
+  safety_.assign(static_cast<size_t>(cols * rows), 0);
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) {
+      danger_[static_cast<size_t>(c + r * cols)] = dangerNow({c, r});
+      safety_[static_cast<size_t>(c + r * cols)] = safetyNow({c, r});
+    }
+  }
+}
+
 float Routes::cellDanger(const Cell& c) const {
+  if (!GameBg::isInside(c.column, c.row)) return dangerNow(c);
+  fill();
+  return danger_[static_cast<size_t>(c.column + c.row * GameBg::Columns())];
+}
+
+float Routes::safety(const Cell& c) const {
+  if (!GameBg::isInside(c.column, c.row) || !sight_.map) return safetyNow(c);
+  fill();
+  return safety_[static_cast<size_t>(c.column + c.row * GameBg::Columns())];
+}
+
+float Routes::dangerNow(const Cell& c) const {
   const PointF centre = GameBg::getCenterCell(&c);
   float danger = 0;
   const bool covered = cover(c);
@@ -122,7 +149,8 @@ std::vector<Cell> Routes::route(const Cell& from, const Cell& to) const {
     for (const auto& [c, step] : next) {
       if (!GameBg::isInside(c.column, c.row) || !open(c)) continue;
       if (isTrap(c) && index(c) != target) continue;
-      const float w = c0 + step + cellDanger(c) * 3.0f;
+      // Where what beats the fox would notice it costs a detour.
+      const float w = c0 + step + cellDanger(c) * 3.0f + (safety(c) < kCatchSafety ? 2.0f : 0.0f);
       const size_t j = static_cast<size_t>(index(c));
       if (w < cost[j]) {
         cost[j] = w;
@@ -138,9 +166,20 @@ std::vector<Cell> Routes::route(const Cell& from, const Cell& to) const {
   return cells;
 }
 
+bool Routes::exitSafe(const Cell& c) const {
+  Cell out;
+  if (!isHole(c, &out)) return true;
+  if (safety(out) < kCatchSafety) return false;
+  const PointF at = GameBg::getCenterCell(&out);
+  for (const Seen& s : sight_.actors) {
+    if (GameRules::kinds().isHunter(s.type) && at.distance(s.pos) < kHoleHunterRoom * sight_.cell) return false;
+  }
+  return true;
+}
+
 // Room the fox has at a cell before anything that beats it notices it, in
 // cells; a predator that cannot reach the cell with one turn drops its chase.
-float Routes::safety(const Cell& c) const {
+float Routes::safetyNow(const Cell& c) const {
   const PointF centre = GameBg::getCenterCell(&c);
   float room = 10;
   const bool covered = cover(c);
@@ -149,10 +188,11 @@ float Routes::safety(const Cell& c) const {
     const PointF ahead = s.pos + s.velocity * 0.4f;
     const float d = centre.distance(ahead) / sight_.cell;
     const float sense = (covered ? s.nose : s.eye) / sight_.cell;
-    float r = d - sense;
+    // One only remembered may have moved on a little in its cover.
+    float r = d - sense - (s.recalled ? kRecallSlack : 0.0f);
     if (!GameRules::kinds().isHunter(s.type)) {
       const Cell from = cellOf(s.pos);
-      if (sight_.map->getPathValid(s.type, &from, &c).size() < 2 && d > 1.2f) r += 1.5f;
+      if (r < room && d > 1.2f && sight_.map->getPathValid(s.type, &from, &c).size() < 2) r += 1.5f;
       r = std::min(r, d - 1.0f);  // never close
     }
     room = std::min(room, r);

@@ -26,9 +26,20 @@ class Routes {
   bool bulletSafe(const std::vector<Cell>& cells) const;
   // Room at a cell before anything that beats the fox notices it, in cells.
   float safety(const Cell& c) const;
+  // Whether a hole at c (if it is one) lets the fox out where it is safe:
+  // no hunter close by, nothing that beats it about to notice it.
+  bool exitSafe(const Cell& c) const;
 
  private:
+  float dangerNow(const Cell& c) const;
+  float safetyNow(const Cell& c) const;
+  // Both per cell, worked out once per look.
+  void fill() const;
+
   const Sight& sight_;
+  mutable float filledAt_ = -1;
+  mutable const void* filledMap_ = nullptr;
+  mutable std::vector<float> danger_, safety_;
 };
 
 }  // namespace autoplay

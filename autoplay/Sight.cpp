@@ -16,15 +16,58 @@
 #include "game/TargetView.h"
 #include "game/TrapBg.h"
 #include "gamescreen/GameLayer.h"
+#include "anim/AEAnime.h"
+#include "anim/SpriteAE.h"
 #include "ui/LabelBmEx.h"
 
 namespace autoplay {
 
+namespace {
+
+// Seconds until the animation ends as the actor counts its end (an idle
+// goes on for three cycles at least); each cycle runs forward, and back too
+// when the document says so.
+float animationLeft(const quorvane::SpriteAE* a, bool idle) {
+  const quorvane::AEAnime* doc = a ? a->anime() : nullptr;
+  if (!doc || a->frameTime() <= 0) return 0;
+  const int cycleFrames = doc->reduce() ? 2 * doc->countFrame() : doc->countFrame();
+  const float cycle = static_cast<float>(cycleFrames) * a->frameTime();
+  const float inCycle = static_cast<float>(cycleFrames - a->total()) * a->frameTime() - a->elapsed();
+  const int needed = idle ? std::max(doc->countLoop(), 3) : doc->countLoop();
+  const bool counted = doc->reduce() || doc->countLoop() != 0;
+  const int more = counted ? std::max(0, needed - a->loopCount() - 1) : 0;
+  return std::max(0.0f, inCycle) + static_cast<float>(more) * cycle;
+}
+
+// When a hunter fires next if it has prey then: at the end of its walk or
+// run, of its idle after a shot, or of whatever it is doing.
+float secondsToShot(GameSprite* h) {
+  const int state = h->status();
+  if (state == GameSprite::kStateWalk || state == GameSprite::kStateRun) {
+    float left = 0;
+    PointF at = h->position();
+    for (const PointF& p : h->path()) {
+      left += at.distance(p);
+      at = p;
+    }
+    const float v = state == GameSprite::kStateRun ? h->velocityRun() : h->velocityWalk();
+    return v > 0 ? left / v : 0;
+  }
+  float t = animationLeft(h->currentAnimation(), state == GameSprite::kStateIdle);
+  if (state == GameSprite::kStateShot) t += animationLeft(h->animation(GameSprite::kStateIdle), true);
+  return t;
+}
+
+}  // namespace
+
 void Sight::look(float at) {
   now = at;
   GameControl* control = layer_->controller();
+  const std::vector<Seen> before = actors;
   actors.clear();
   bullets.clear();
+  const PointF foxBefore = fox.pos;
+  const bool hadFox = haveFox;
   haveFox = false;
   map = nullptr;
   if (!control) return;
@@ -37,6 +80,7 @@ void Sight::look(float at) {
     if (a && a->typeId() == GameSprite::kFox) foxAt = a->position();
   }
   std::map<const engine::Node*, PointF> seenNow;
+  std::vector<std::pair<const engine::Node*, PointF>> fresh;  // bullets fired since the last look
   for (engine::Node* child : control->children()) {
     if (auto* seenMap = dynamic_cast<GameBg*>(child)) {
       map = seenMap;
@@ -57,6 +101,13 @@ void Sight::look(float at) {
         s.power = actor->power();
         s.eye = actor->eyeRadius();
         s.nose = actor->noseRadius();
+        s.halfWidth = actor->halfWidth();
+        s.halfHeight = actor->halfHeight();
+        if (GameRules::kinds().isHunter(s.type)) {
+          s.shotIn = secondsToShot(actor);
+          s.aimsAtFox = actor->prey() && actor->prey()->typeId() == GameSprite::kFox;
+        }
+        if (s.type == GameSprite::kFox) foxSpeed = actor->velocityRun();
       }
     } else if (auto* sprite = dynamic_cast<engine::Sprite*>(child)) {
       if (!bulletFrame || sprite->frame() != bulletFrame) continue;
@@ -72,12 +123,20 @@ void Sight::look(float at) {
       haveFox = true;
     } else if (s.type < 0) {
       if (last == lastPos_.end()) {
-        // Just fired: it flies at whoever it was aimed at, most likely the fox.
-        const engine::Vec2 to = foxAt - s.pos;
+        // Just fired: it flies at whoever it was aimed at, most likely the
+        // fox; the fast player knows the hunter's prey.
+        const engine::Vec2 to = aimOf(control, s.pos, foxAt, hadFox ? foxBefore : foxAt) - s.pos;
         const float len = length(to);
         if (len > 0) s.velocity = to * (kBulletSpeed * cell / len);
         lastShot = now;
-        if (trace) std::fprintf(stderr, "%6.1f shot seen at %.0f,%.0f\n", now, s.pos.x, s.pos.y);
+        fresh.push_back({child, s.pos});
+        if (trace) {
+          std::fprintf(stderr, "%6.1f shot seen at %.0f,%.0f\n", now, s.pos.x, s.pos.y);
+          for (const Seen& h : before) {
+            if (GameRules::kinds().isHunter(h.type) && h.pos.distance(s.pos) < 1.2f * cell)
+              std::fprintf(stderr, "       foreseen at %.2f (aimed at the fox: %d)\n", h.shotIn + lastLook_, h.aimsAtFox);
+          }
+        }
       }
       bullets.push_back(s);
     } else {
@@ -105,9 +164,15 @@ void Sight::look(float at) {
 
   if (person) {
     // What each kind is follows from the quotas, read only now.
-    for (Seen& a : actors) judgeByKind(&a);
+    for (const auto& [bullet, p] : fresh) heardShot(bullet, p);
+    for (Seen& a : actors) {
+      judgeByKind(&a);
+      if (GameRules::kinds().isHunter(a.type)) a.shotIn = personShotIn(a);
+    }
+    foxSpeed = 3 * cell;
     judgeByKind(&fox);
     remember();
+    recallHunters();
   }
 
   // The map's special cells are drawn on it.
@@ -122,6 +187,22 @@ void Sight::look(float at) {
 }
 
 
+// Where a bullet just fired at `from` flies: at the prey of the hunter
+// nearest it, for the fast player; a person takes it to fly at the fox.
+PointF Sight::aimOf(GameControl* control, PointF from, PointF foxAt, PointF foxBefore) const {
+  // Fired at some moment since the last look, at where the fox was then.
+  if (person) return (foxBefore + foxAt) * 0.5f;
+  const GameSprite* shooter = nullptr;
+  float best = 1.2f * cell;
+  for (engine::Node* child : control->children()) {
+    auto* a = dynamic_cast<GameSprite*>(child);
+    if (!a || !GameRules::kinds().isHunter(a->typeId()) || from.distance(a->position()) > best) continue;
+    best = from.distance(a->position());
+    shooter = a;
+  }
+  return shooter && shooter->prey() ? shooter->prey()->position() : foxAt;
+}
+
 // Inside the window and clear of the HUD band and the buttons.
 bool Sight::onScreen(const engine::Node* n, PointF mapPos) const {
   GameControl* control = layer_->controller();
@@ -133,54 +214,6 @@ bool Sight::onScreen(const engine::Node* n, PointF mapPos) const {
     if (r.contains(at)) return false;
   }
   return true;
-}
-
-// A person knows the kinds, not the numbers: what the quotas ask for can be
-// caught, a predator they do not ask for beats the fox, and each kind sees
-// and smells about as far as usual.
-void Sight::judgeByKind(Seen* s) const {
-  struct Usual {
-    float eye, nose;
-  };
-  static constexpr Usual kUsual[] = {{100, 100}, {200, 100}, {250, 100}, {350, 150}, {300, 200}, {450, 120}};
-  if (s->type < 0 || s->type > 5) return;
-  s->eye = kUsual[s->type].eye * cell / 100.0f;
-  s->nose = kUsual[s->type].nose * cell / 100.0f;
-  const bool asked = s->type > 0 && remaining[s->type] > 0;
-  const bool predator = GameRules::kinds().preys(s->type, GameRules::kFox);
-  if (s->type == GameSprite::kFox) {
-    s->power = 2;
-  } else if (asked || !predator) {
-    s->power = 1;
-  } else {
-    s->power = 99;
-  }
-}
-
-void Sight::remember() {
-  GameControl* control = layer_->controller();
-  if (!control || !map) return;
-  const int cols = GameBg::Columns(), rows = GameBg::Rows();
-  if (viewed.size() != static_cast<size_t>(cols * rows)) viewed.assign(static_cast<size_t>(cols * rows), false);
-  const engine::Size window = engine::Director::get().windowSize();
-  auto inWindow = [&](PointF p) {
-    const engine::Vec2 at = control->toWorld(p);
-    return at.x >= 0 && at.y >= 0 && at.x <= window.width && at.y <= window.height;
-  };
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < cols; ++c) {
-      const Cell cell{c, r};
-      if (inWindow(GameBg::getCenterCell(&cell))) viewed[static_cast<size_t>(c + r * cols)] = true;
-    }
-  }
-  // A spot in view with nothing there now is forgotten.
-  for (auto it = lastSeen.begin(); it != lastSeen.end();) {
-    const bool gone = remaining[it->second.first] <= 0 || inWindow(it->second.second);
-    it = gone ? lastSeen.erase(it) : std::next(it);
-  }
-  for (const Seen& a : actors) {
-    if (wanted(a)) lastSeen[a.node] = {a.type, a.pos};
-  }
 }
 
 bool Sight::isCatchable(const Seen& s) const {

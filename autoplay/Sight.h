@@ -11,6 +11,7 @@
 #include "game/MatrixElement.h"
 
 class GameBg;
+class GameControl;
 class GameLayer;
 namespace engine {
 class Node;
@@ -31,6 +32,13 @@ struct Seen {
   float power = 0;
   float eye = 0;   // how far it notices the fox in the open, and under cover
   float nose = 0;
+  // The fast player's extra numbers: the half size of its box, for a
+  // hunter the seconds until it fires (if it has prey by then) and whether
+  // its prey is the fox.
+  float halfWidth = 0, halfHeight = 0;
+  float shotIn = 0;
+  bool aimsAtFox = false;
+  bool recalled = false;  // a person's memory of a hunter out of view
 };
 
 // The last look, as plain data the other parts read.
@@ -52,6 +60,7 @@ struct Sight {
   std::vector<Seen> actors;
   std::vector<Seen> bullets;
   float dtLook = 0;
+  float foxSpeed = 240;  // the fox's run, per second
   float cell = 80;
   int remaining[KindTable::kMaxKinds] = {};  // by actor type
   bool survival = false;
@@ -60,15 +69,31 @@ struct Sight {
   std::vector<Cell> traps;
   std::vector<std::pair<Cell, Cell>> holes;
   float lastShot = -10;  // when a new bullet last showed
+  // What a person makes of the hunters' shots: when each last fired, and
+  // the time between two shots of one hunter, once seen.
+  std::map<const engine::Node*, float> firedAt;
+  float shotInterval = kUsualShotInterval;
+  static constexpr float kUsualShotInterval = 2.0f;
   // The person's memory: where each wanted animal was last seen, and which
   // cells the window has shown.
   std::map<const engine::Node*, std::pair<int, PointF>> lastSeen;
   std::vector<bool> viewed;
+  // Hunters hardly move: a person keeps in mind where each one stood, and
+  // for a moment where a wolf or a bear went out of view.
+  std::map<const engine::Node*, std::pair<float, Seen>> hunters;
+  static constexpr float kRecallSeconds = 60.0f;
+  static constexpr float kRecallMovingSeconds = 3.0f;  // wolves and bears move on
+  static constexpr float kRecallCoverSeconds = 8.0f;   // unless they went into cover
 
  private:
   bool onScreen(const engine::Node* n, PointF mapPos) const;
+  bool inView(PointF mapPos) const;
+  void recallHunters();
+  PointF aimOf(GameControl* control, PointF from, PointF foxAt, PointF foxBefore) const;
   void judgeByKind(Seen* s) const;
   void remember();
+  void heardShot(const engine::Node* bullet, PointF from);
+  float personShotIn(const Seen& hunter) const;
 
   GameLayer* layer_;
   std::map<const engine::Node*, PointF> lastPos_;

@@ -66,8 +66,8 @@ bool Taps::tapCell(const Cell& c) {
     const engine::Vec2 o = control->toWorld({0, 0});
     const PointF mp(at.x - o.x, at.y - o.y);
     const Cell hit = control->getMatrix(&mp);
-    std::fprintf(stderr, "%6.1f fox %d,%d -> tap %d,%d at %.0f,%.0f (%d,%d)  clocks %.1f %.1f\n", sight_.now, f.column,
-                 f.row, c.column, c.row, at.x, at.y, hit.column, hit.row, sight_.totalLeft, sight_.itemLeft);
+    std::fprintf(stderr, "%6.1f fox %d,%d -> tap %d,%d at %.0f,%.0f (%d,%d)  clocks %.1f %.1f  %s%s\n", sight_.now, f.column,
+                 f.row, c.column, c.row, at.x, at.y, hit.column, hit.row, sight_.totalLeft, sight_.itemLeft, why, sight_.fox.hidden ? " (hidden)" : "");
   }
   hasTap = true;
   lastTap = c;

@@ -32,6 +32,7 @@ class Taps {
   float lastItemTime = -10;
   std::vector<std::string> items;  // "fast", "hidden", "time"
   int count = 0;
+  const char* why = "";  // for the trace: which decision tapped
 
  private:
   GameLayer* layer_;

@@ -28,12 +28,13 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Every level played through the real game by the automatic player: won,
 # and with clocks that matter (about a minute on one core); then the whole
 # game as a new player meets it, from the first launch through every
-# tutorial to the game-end dialog, at two window sizes (a minute or so each).
+# tutorial to the game-end dialog, at two window sizes, every level won on
+# its first try (a minute or so each).
 echo "== autoplay"
 "$build/kestrune-autoplay" --strict $(for l in $(seq 1 28); do echo --tune "$l"; done) || status=1
 for size in 800x480 1280x720; do
   echo "== autoplay, whole game at $size"
-  "$build/kestrune-autoplay" --size "$size" --replays-allowed || status=1
+  "$build/kestrune-autoplay" --size "$size" || status=1
 done
 
 # The thread-crossing tests once more, under ThreadSanitizer.

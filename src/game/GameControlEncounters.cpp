@@ -38,7 +38,8 @@ void GameControl::checkCollision() {
   const KindTable& kinds = GameRules::kinds();
   for (size_t k = 0; k < n; ++k) {
     GameSprite* actor = actorAt(k);
-    if (marks[k] == 0 && kinds.attacks(actor->typeId()) && checkCollision(actor, marks)) marks[k] = 1;
+    // One under a fight cloud cannot be struck, so it strikes nobody either.
+    if (marks[k] == 0 && kinds.attacks(actor->typeId()) && actor->available() && checkCollision(actor, marks)) marks[k] = 1;
   }
   for (size_t j = n; j-- > 0;) {
     if (marks[j] != 2) continue;

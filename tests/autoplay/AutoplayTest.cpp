@@ -6,6 +6,7 @@
 #include "autoplay/AutoPlayer.h"
 #include "autoplay/GameRun.h"
 #include "autoplay/LevelRun.h"
+#include "game/GameBg.h"
 #include "game/GameSprite.h"
 #include "gamescreen/GameScreenFixture.h"
 #include "support/TempDir.h"
@@ -132,6 +133,51 @@ TEST_F(PersonSight, SeesNoActorOutsideTheWindowOrHiddenInCover) {
   };
   EXPECT_EQ(seenDucks(true), (std::vector<const engine::Node*>{ducks[0]}));
   EXPECT_EQ(seenDucks(false).size(), 3u);
+}
+
+// The fast player times a hunter's shots from what it is doing: the first
+// comes at the end of its idle, the next one beat later (its shot, then an
+// idle), each when the player said, seconds ahead.
+class HunterClock : public GameScreenTest {};
+
+TEST_F(HunterClock, ForeseesWhenAHunterThatSeesTheFoxFires) {
+  Level level;
+  level.rootAttrs = R"(totalTime="120" itemTime="0" hunters="1")";
+  level.rows = rulestest::openRows(12, 6);
+  level.actors = {R"(<fox pos="2,2" power="1"/>)", R"(<hunter pos="5,2" eye="400" power="3"/>)"};
+  writeLevel(1, level.xml());
+  ASSERT_NE(startGame(1), nullptr);
+  AutoPlayer player(layer);
+  float now = 0;
+  auto foresee = [&] {
+    player.think(now);
+    for (const AutoPlayer::Seen& s : player.seenActors()) {
+      if (s.type == GameSprite::kHunter && s.aimsAtFox) return now + s.shotIn;
+    }
+    return -1.0f;
+  };
+  auto frame = [&] {
+    step();
+    now += kFrame;
+  };
+  float first = -1;
+  for (int i = 0; i < 300 && control()->bullets()->empty(); ++i) {
+    if (first < 0 && i % 6 == 0) first = foresee();
+    frame();
+  }
+  ASSERT_FALSE(control()->bullets()->empty());
+  EXPECT_NEAR(now, first, 0.12f);
+
+  // Out of the shot's way, still in sight: the next shot, foreseen at once.
+  control()->fox()->setPosition(GameBg::getCenterCell(2, 4));
+  frame();
+  const float next = foresee();
+  const float fired = now;
+  for (int i = 0; i < 300 && !control()->bullets()->empty(); ++i) frame();
+  for (int i = 0; i < 300 && control()->bullets()->empty(); ++i) frame();
+  ASSERT_FALSE(control()->bullets()->empty());
+  EXPECT_GT(now - fired, 1.0f) << "a beat, not the same shot";
+  EXPECT_NEAR(now, next, 0.12f);
 }
 
 }  // namespace

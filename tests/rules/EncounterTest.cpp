@@ -78,6 +78,21 @@ TEST_F(Encounter, EqualPowersFightInListOrder) {
   EXPECT_EQ(wolfFirst->countSprite()[3], 1);
 }
 
+// Nothing can strike one under its fight cloud, so it strikes nobody either:
+// a fox running into a bear that is still eating lives.
+TEST_F(Encounter, OneUnderItsCloudStrikesNobody) {
+  GameControl* control = level(R"(totalTime="60" ducks="2")",
+                               {R"(<bear pos="4,2" power="5"/>)", R"(<duck pos="4,2"/>)", R"(<fox pos="1,2"/>)",
+                                R"(<duck pos="7,0"/>)"});
+  GameSprite* bear = actor(control, 0);
+  ruleTick(control);
+  ASSERT_FALSE(bear->available()) << "eating the duck";
+  placeAt(control->fox(), bear->position());
+  ruleTick(control);
+  EXPECT_NE(control->fox(), nullptr);
+  EXPECT_TRUE(layer_->ends.empty());
+}
+
 TEST_F(Encounter, PowerIsTruncatedForTheAttackerOnly) {
   GameControl* control = level(R"(totalTime="60" ducks="1")",
                                {R"(<fox pos="2,2"/>)", R"(<wolf pos="6,0" power="3"/>)",
@@ -231,8 +246,8 @@ TEST_F(Encounter, TheGameInvalidDialogComesOnceAndNeverOnSurvivalLevels) {
   ruleTick(control);
   EXPECT_EQ(control->sprites()->count(), 3u);
   EXPECT_EQ(layer_->invalidDialogs, 1);
+  stepFrames(60);  // out of its fight cloud first: in it, the wolf strikes nobody
   placeAt(actor(control, 1), actor(control, 2)->position());
-  stepFrames(60);
   ruleTick(control);
   EXPECT_EQ(control->sprites()->count(), 2u);
   EXPECT_EQ(layer_->invalidDialogs, 1);

@@ -12,8 +12,13 @@ namespace animtest {
 inline std::string key(int frame, int element, float ax = 0, float ay = 0, float px = 0,
                        float py = 0, float sx = 100, float sy = 100, float rot = 0,
                        float opacity = 100) {
-  std::string line = std::to_string(frame) + "\t" + std::to_string(element);
-  for (float v : {ax, ay, px, py, sx, sy, rot, opacity}) line += "\t" + std::to_string(v);
+  std::string line = std::to_string(frame);
+  line += '\t';
+  line += std::to_string(element);
+  for (float v : {ax, ay, px, py, sx, sy, rot, opacity}) {
+    line += '\t';
+    line += std::to_string(v);
+  }
   return line;
 }
 

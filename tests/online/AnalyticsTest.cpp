@@ -14,6 +14,13 @@ using onlinetest::LocalServer;
 
 namespace {
 
+std::string bracketed(const std::string& events) {
+  std::string body = "[";
+  body += events;
+  body += ']';
+  return body;
+}
+
 constexpr const char* kGameKey = "0123456789abcdef0123456789abcdef";
 constexpr const char* kSecret = "fedcba9876543210fedcba9876543210fedcba98";
 
@@ -72,7 +79,7 @@ TEST_F(AnalyticsTest, OtherCategoriesKeepTheirFieldOrder) {
 TEST_F(AnalyticsTest, TextWithQuotesAndBackslashesStillGivesValidJson) {
   auto ga = launch();
   const std::string device = "Pixel \"7\" \\ pro\n\x01";
-  const std::string body = "[" + ga->userEvent("android", device.c_str()) + "]";
+  const std::string body = bracketed(ga->userEvent("android", device.c_str()));
   rapidjson::Document doc;
   doc.Parse(body.c_str());
   ASSERT_FALSE(doc.HasParseError());
@@ -121,8 +128,8 @@ TEST_F(AnalyticsTest, EventsArePostedSignedOverTheBracketedBody) {
   }
   // Bodies one byte apart are signed differently; the digest covers the
   // brackets and the secret, not the bare event.
-  const std::string three = "[" + ga->designEvent("OpenGame", 3, nullptr) + "]";
-  const std::string four = "[" + ga->designEvent("OpenGame", 4, nullptr) + "]";
+  const std::string three = bracketed(ga->designEvent("OpenGame", 3, nullptr));
+  const std::string four = bracketed(ga->designEvent("OpenGame", 4, nullptr));
   for (const auto& s : seen) {
     ASSERT_TRUE(s.body == three || s.body == four) << s.body;
     EXPECT_EQ(s.authorization, GameAnalyticsCom::md5Hex(s.body + kSecret));

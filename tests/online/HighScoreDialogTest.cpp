@@ -31,8 +31,12 @@ constexpr int kDialogTag = 42;
 std::string tableOf(int rows) {
   std::string body = "[";
   for (int i = 0; i < rows; ++i) {
-    body += (i ? "," : "") + std::string(R"({"Level":)") + std::to_string(i % 28 + 1) +
-            R"(,"HighScore":)" + std::to_string(1000 - i) + R"(,"Name":"P)" + std::to_string(i) + "\"}";
+    if (i) body += ',';
+    for (const std::string& part : {std::string(R"({"Level":)"), std::to_string(i % 28 + 1), std::string(R"(,"HighScore":)"),
+                                     std::to_string(1000 - i), std::string(R"(,"Name":"P)"), std::to_string(i)}) {
+      body += part;
+    }
+    body += "\"}";
   }
   return body + "]";
 }

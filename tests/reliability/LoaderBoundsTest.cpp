@@ -54,14 +54,17 @@ TEST(XmlBounds, NestingDeeperThanTheLimitIsRefused) {
 TEST(XmlBounds, ADeepTreeIsSearchedWrittenAndFreedWithoutRecursion) {
   // Built by hand, so deeper than any parse would allow.
   constexpr int kDepth = 200000;
-  auto root = std::make_unique<XmlNode>();
-  root->name("a");
-  XmlNode* node = root.get();
-  for (int i = 1; i < kDepth; ++i) {
-    auto* child = new XmlNode;
-    child->name(i + 1 == kDepth ? "leaf" : "a");
-    node->addChild(child);
-    node = child;
+  std::unique_ptr<XmlNode> root;
+  XmlNode* node = nullptr;
+  for (int i = 0; i < kDepth; ++i) {
+    auto* next = new XmlNode;
+    next->name(i + 1 == kDepth ? "leaf" : "a");
+    if (node) {
+      node->addChild(next);
+    } else {
+      root.reset(next);
+    }
+    node = next;
   }
   node->setAttr("id", 7);
   EXPECT_EQ(root->findNode("leaf"), node);
@@ -143,8 +146,10 @@ TEST(AnimBounds, FramesAndPartsBeyondTheLimitsAreRefusedAtOnce) {
   };
   std::string manyParts, manyParents;
   for (int i = 0; i < 5000; ++i) {
-    manyParts += (i ? "\t" : "") + std::string("p.psd");
-    manyParents += (i ? "\t" : "") + std::string("-1");
+    if (i) manyParts += '\t';
+    manyParts += "p.psd";
+    if (i) manyParents += '\t';
+    manyParents += "-1";
   }
   std::string manyFrames;
   for (int e = 0; e < 100; ++e) manyFrames += "b.psd\t";
@@ -186,8 +191,10 @@ TEST_F(AnimPlayBounds, TheDeepestChainOfPartsAllowedPlaysAndFrees) {
   std::string names, parents, frames;
   constexpr int kParts = 1024;
   for (int i = 0; i < kParts; ++i) {
-    names += (i ? "\t" : "") + std::string("f_body.psd");
-    parents += (i ? "\t" : "") + std::to_string(i - 1);  // each hangs from the one before
+    if (i) names += '\t';
+    names += "f_body.psd";
+    if (i) parents += '\t';
+    parents += std::to_string(i - 1);  // each hangs from the one before
     frames += "0\t" + std::to_string(i) + "\t1\t2\t3\t4\t100\t100\t0\t100\n";
   }
   quorvane::AEAnime doc;

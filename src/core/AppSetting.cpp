@@ -235,6 +235,7 @@ void AppSetting::init() {
 }
 
 void AppSetting::load() {
+  ++revision_;
   values_.clear();
   std::string stored = engine::KeyValueStore::get().getString(kStoreKey, "");
   if (stored.empty()) return;
@@ -402,6 +403,7 @@ void AppSetting::setString(const std::string& key, const std::string& value) {
   // Over-long values are cut here, whole characters only, so that the
   // stored record always closes every element it opens.
   values_[key] = fitValue(key, value);
+  ++revision_;
   save();
 }
 

@@ -96,12 +96,16 @@ class AppSetting {
   void setBool(const std::string& key, bool value);
   void setString(const std::string& key, const std::string& value);
   const std::map<std::string, std::string>& values() const { return values_; }
+  // Counts the writes and loads of the record: unchanged means no value
+  // changed, which a reader polling often can ask without a lookup.
+  unsigned long revision() const { return revision_; }
 
   // The record as stored before scrambling.
   std::string plainRecord() const;
 
  private:
   std::map<std::string, std::string> values_;
+  unsigned long revision_ = 0;
 };
 
 }  // namespace quorvane

@@ -229,6 +229,16 @@ void GameControl::letGo() {
   heldStill_.clear();
 }
 
+GameControl::HudValues GameControl::hudValues() const {
+  HudValues v;
+  std::copy(std::begin(counters_), std::end(counters_), v.counters);
+  v.coins = coins_;
+  v.total = ClockKey::of(downTotalTime_);
+  v.item = ClockKey::of(downItemTime_);
+  return v;
+}
+
+
 MatrixElement GameControl::getMatrix(const PointF* p) const { return GameBg::getMatrix(p); }
 
 MatrixElement GameControl::convertUI2GL(const char* text) const { return GameBg::convertUI2GL(text); }

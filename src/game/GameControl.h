@@ -63,6 +63,36 @@ class GameControl : public quorvane::GameBase {
   long coins() const { return coins_; }
   void coins(long value) { coins_ = quorvane::counter::clamp(value); }  // 0 .. the counters' ceiling
   bool noTarget() const { return noTarget_; }
+
+  // What the HUD shows of the play, as plain values: a screen compares it
+  // with what it shows and writes only on a change. A clock counts by the
+  // whole seconds it shows, and whether it sits on one exactly, so that a
+  // warning at a whole second is crossed on the same tick as before.
+  struct ClockKey {
+    int seconds = 0;
+    bool onSecond = false;
+    static ClockKey of(float left) {
+      const int seconds = static_cast<int>(left);
+      return {seconds, left == static_cast<float>(seconds)};
+    }
+    bool operator==(const ClockKey&) const = default;
+  };
+  struct HudValues {
+    int counters[kTypes] = {};
+    long coins = 0;
+    ClockKey total;
+    ClockKey item;
+  };
+  HudValues hudValues() const;
+  // Whether shown is what hudValues() would give, without building it.
+  // Inline: the screen asks on every rule tick.
+  bool hudShows(const HudValues& shown) const {
+    if (shown.coins != coins_) return false;
+    for (int t = 0; t < kTypes; ++t) {
+      if (shown.counters[t] != counters_[t]) return false;
+    }
+    return shown.total == ClockKey::of(downTotalTime_) && shown.item == ClockKey::of(downItemTime_);
+  }
   GameSprite* fox() const { return fox_; }
   GameBg* map() const { return map_; }
   engine::RefArray* sprites() const { return sprites_.get(); }

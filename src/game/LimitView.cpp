@@ -1,6 +1,5 @@
 #include "game/LimitView.h"
 
-
 LimitView* LimitView::create(const char* frame, float limit) {
   return engine::makeNode<LimitView>(frame, limit);
 }
@@ -12,8 +11,10 @@ bool LimitView::init(const char* frame, float limit) {
 }
 
 void LimitView::value(float v) {
+  // Set on every rule tick; the digits change once a second.
+  const bool sameSecond = static_cast<int>(v) == static_cast<int>(value_);
   value_ = v;
-  updateText();
+  if (!sameSecond) updateText();
 }
 
 void LimitView::updateText() {

@@ -7,7 +7,8 @@ class PlayListener {
   // The level ended: won or lost, with the coins the level earned.
   virtual void levelCompleted(int level, long coins) = 0;
   virtual void levelUncompleted(int level, long coins) = 0;
-  // The counters, clocks or targets changed (on every rule tick).
+  // On every rule tick: the counters, clocks or coins may have changed
+  // and the actors moved.
   virtual void refreshInfo() = 0;
   // The map moved under the window.
   virtual void gameControlUpdatePosition() = 0;

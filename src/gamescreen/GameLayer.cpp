@@ -184,6 +184,8 @@ void GameLayer::releaseHud() {
   releaseChild(itemTime_);
   for (TargetView*& view : targetViews_) releaseChild(view);
   for (engine::Node*& arrow : edgeArrows_) releaseChild(arrow);
+  anyEdgeArrow_ = false;
+  hudShown_ = false;
 }
 
 void GameLayer::buildHud(int level) {
@@ -210,6 +212,7 @@ void GameLayer::buildHud(int level) {
   }
   coinsLabel_ = LabelBmEx::createText("0");
   shownCoins_ = 0;
+  hudShown_ = false;
   if (coinsLabel_) {
     coinsLabel_->setScale(fit);
     add(coinsLabel_, kHudZ);
@@ -311,6 +314,7 @@ void GameLayer::addEdgeArrows() {
     if (profile->targetOf(item.type) <= 0) return;
     edgeArrows_[item.type] = makeEdgeArrow(item.icon, size);
     if (edgeArrows_[item.type]) add(edgeArrows_[item.type], kHudZ);
+    anyEdgeArrow_ = anyEdgeArrow_ || edgeArrows_[item.type];
   });
   refreshEdgeArrows();
 }
@@ -354,9 +358,7 @@ bool GameLayer::nearestOfKind(int type, engine::Vec2 from, float viewTop, engine
 void GameLayer::refreshEdgeArrows() {
   if (!controller_ || !controller_->sprites()) return;
   // A level without quotas has no arrows: nothing to place.
-  if (std::none_of(std::begin(edgeArrows_), std::end(edgeArrows_), [](engine::Node* a) { return a != nullptr; })) {
-    return;
-  }
+  if (!anyEdgeArrow_) return;
   const engine::Rect area = arrowArea();
   const float viewTop = topBar_ ? worldBox(topBar_).minY() : contentSize().height;
   const engine::Vec2 centre{area.midX(), area.midY()};
@@ -398,20 +400,28 @@ TargetView* GameLayer::targetView(int type) const {
 void GameLayer::refreshInfo() {
   if (!controller_) return;
   takeGrantedCoins();
-  // Written only on a change: the rule tick asks ten times a second.
-  const long coins = controller_->coins();
-  if (coinsLabel_ && coins != shownCoins_) {
-    coinsLabel_->setString(Utility::toString(static_cast<int>(coins)));
-    shownCoins_ = coins;
-  }
-  const int* counters = controller_->countSprite();
-  for (int type = 0; type < KindTable::kMaxKinds; ++type) {
-    if (TargetView* view = targetViews_[type]) view->value(counters[type]);
-  }
+  // The clocks keep their exact time left; their digits change once a second.
   if (totalTime_) totalTime_->value(controller_->downTotalTime());
   if (itemTime_) itemTime_->value(controller_->downItemTime());
-  refreshTimeWarning();
+  // The rule tick asks ten times a second; the rest of the bar changes far
+  // less often.
+  if (!hudShown_ || !controller_->hudShows(shownHud_)) {
+    shownHud_ = controller_->hudValues();
+    hudShown_ = true;
+    showHud(shownHud_);
+  }
   refreshEdgeArrows();
+}
+
+void GameLayer::showHud(const GameControl::HudValues& values) {
+  if (coinsLabel_ && values.coins != shownCoins_) {
+    coinsLabel_->setString(Utility::toString(static_cast<int>(values.coins)));
+    shownCoins_ = values.coins;
+  }
+  for (int type = 0; type < KindTable::kMaxKinds; ++type) {
+    if (TargetView* view = targetViews_[type]) view->value(values.counters[type]);
+  }
+  refreshTimeWarning();
 }
 
 void GameLayer::refreshTimeWarning() {
@@ -432,6 +442,9 @@ void GameLayer::refreshTimeWarning() {
 }
 
 long GameLayer::takeGrantedCoins() {
+  // An unchanged record holds no new coins: no lookup on every tick.
+  if (AppCore::Setting.revision() == settingsSeen_) return 0;
+  settingsSeen_ = AppCore::Setting.revision();
   const int stored = AppCore::Setting.coins();
   const long granted = stored > storedCoinsSeen_ ? stored - storedCoinsSeen_ : 0;
   storedCoinsSeen_ = stored;

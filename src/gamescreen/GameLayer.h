@@ -7,11 +7,11 @@
 
 #include "engine/input/Touch.h"
 #include "game/ActorKinds.h"
+#include "game/GameControl.h"
 #include "game/PlayListener.h"
 #include "ui/LayerEx.h"
 
 class Button;
-class GameControl;
 class LabelBmEx;
 class LimitView;
 class TargetView;
@@ -151,6 +151,8 @@ class GameLayer : public LayerEx, public PlayListener {
   void buildHud(int level);
   void addTargetViews();
   void addClockViews();
+  // Writes the coins and quotas, then the clock warning.
+  void showHud(const GameControl::HudValues& values);
   void refreshTimeWarning();
   // The map's top row comes out from under the HUD band.
   void applyViewMargins();
@@ -186,6 +188,10 @@ class GameLayer : public LayerEx, public PlayListener {
   engine::Node* edgeArrows_[KindTable::kMaxKinds] = {};  // children, by actor type
   int level_ = 0;
   int storedCoinsSeen_ = 0;
+  unsigned long settingsSeen_ = 0;  // the settings' revision storedCoinsSeen_ was read at
+  GameControl::HudValues shownHud_;  // what the bar shows, once hudShown_
+  bool hudShown_ = false;
+  bool anyEdgeArrow_ = false;
   bool levelOver_ = false;
   bool levelWon_ = false;
 };

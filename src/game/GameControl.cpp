@@ -233,6 +233,8 @@ GameControl::HudValues GameControl::hudValues() const {
   HudValues v;
   std::copy(std::begin(counters_), std::end(counters_), v.counters);
   v.coins = coins_;
+  v.totalLeft = downTotalTime_;
+  v.itemLeft = downItemTime_;
   v.total = ClockKey::of(downTotalTime_);
   v.item = ClockKey::of(downItemTime_);
   return v;
@@ -423,7 +425,7 @@ void GameControl::doUpdate(float dt) {
       if (screen_) screen_->refreshInfo();
     }
   }
-  keepAlive_->clear();
+  if (!keepAlive_->empty()) keepAlive_->clear();
 }
 
 // True when the clocks or the win check ended the level.

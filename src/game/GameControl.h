@@ -80,6 +80,8 @@ class GameControl : public quorvane::GameBase {
   struct HudValues {
     int counters[kTypes] = {};
     long coins = 0;
+    float totalLeft = 0;  // the clocks as they were when read
+    float itemLeft = 0;
     ClockKey total;
     ClockKey item;
   };
@@ -88,10 +90,12 @@ class GameControl : public quorvane::GameBase {
   // Inline: the screen asks on every rule tick.
   bool hudShows(const HudValues& shown) const {
     if (shown.coins != coins_) return false;
-    for (int t = 0; t < kTypes; ++t) {
-      if (shown.counters[t] != counters_[t]) return false;
-    }
-    return shown.total == ClockKey::of(downTotalTime_) && shown.item == ClockKey::of(downItemTime_);
+    int differ = 0;  // no early way out: the compiler compares them all at once
+    for (int t = 0; t < kTypes; ++t) differ |= shown.counters[t] ^ counters_[t];
+    if (differ != 0) return false;
+    // A clock that stands still needs no whole second worked out.
+    return (shown.totalLeft == downTotalTime_ || shown.total == ClockKey::of(downTotalTime_)) &&
+           (shown.itemLeft == downItemTime_ || shown.item == ClockKey::of(downItemTime_));
   }
   GameSprite* fox() const { return fox_; }
   GameBg* map() const { return map_; }

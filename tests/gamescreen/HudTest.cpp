@@ -4,6 +4,7 @@
 #include "game/HudLayout.h"
 #include "game/LimitView.h"
 #include "game/TargetView.h"
+#include "ui/SpriteNum.h"
 #include "ui/LabelBmEx.h"
 
 namespace gamescreentest {
@@ -116,6 +117,28 @@ TEST_F(Hud, TheBarCountsCoinsQuotasAndSeconds) {
   EXPECT_EQ(layer->targetView(1)->value(), 2);
   EXPECT_FLOAT_EQ(layer->totalTimeView()->value(), control()->downTotalTime());
   EXPECT_FLOAT_EQ(layer->itemTimeView()->value(), control()->downItemTime());
+}
+
+TEST_F(Hud, ChangesAfterQuietTicksStillReachTheBar) {
+  writeLevel(3, shippedLevelWith(1, R"(totalTime="90" itemTime="40" ducks="3")"));
+  AppCore::Setting.setCoins(0);
+  ASSERT_NE(startGame(3), nullptr);
+  for (int i = 0; i < 5; ++i) control()->doUpdate(0.1f);
+  // The digits change once a second; the view keeps the exact time left.
+  EXPECT_EQ(layer->totalTimeView()->numberRow()->num(), 89);
+  EXPECT_FLOAT_EQ(layer->totalTimeView()->value(), control()->downTotalTime());
+  control()->countSprite()[1] = 1;
+  control()->doUpdate(0.1f);
+  EXPECT_EQ(layer->targetView(1)->value(), 1);
+  // Coins granted from outside the level during play reach the bar.
+  AppCore::Setting.addCoins(40);
+  control()->doUpdate(0.1f);
+  EXPECT_EQ(control()->coins(), 40);
+  EXPECT_EQ(layer->coinsLabel()->string(), "40");
+  for (int i = 0; i < 2; ++i) control()->doUpdate(0.1f);
+  EXPECT_EQ(layer->totalTimeView()->numberRow()->num(), 89) << "89.1 s left";
+  for (int i = 0; i < 2; ++i) control()->doUpdate(0.1f);
+  EXPECT_EQ(layer->totalTimeView()->numberRow()->num(), 88) << "88.9 s left";
 }
 
 TEST_F(Hud, ReplayingBuildsOneBarNotTwo) {

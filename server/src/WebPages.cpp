@@ -108,19 +108,20 @@ int pageIndex(const std::string& path) {
   return -1;
 }
 
-}  // namespace
-
-std::string WebPages::pickLanguage(const HttpRequest& request) {
+// The "lang" parameter, else the browser's Accept-Language, else English.
+int pickLanguage(const HttpRequest& request) {
   auto lang = request.params.find("lang");
   int index = lang != request.params.end() ? languageIndex(lang->second) : -1;
   if (index < 0) index = fromAcceptLanguage(request.acceptLanguage);
-  return kLanguages[index < 0 ? 0 : index];
+  return index < 0 ? 0 : index;
 }
+
+}  // namespace
 
 bool WebPages::serve(const HttpRequest& request, Reply& reply) {
   int page = pageIndex(request.path);
   if (page < 0) return false;
-  int language = languageIndex(pickLanguage(request));
+  int language = pickLanguage(request);
   const PageText& text = kTexts[page][language];
   reply.status = Reply::kOk;
   reply.contentType = "text/html; charset=utf-8";

@@ -14,8 +14,6 @@ class WebPages {
 
   // False when `request.path` names no page.
   static bool serve(const HttpRequest& request, Reply& reply);
-  // One of the game's language codes ("en", "cn", ...).
-  static std::string pickLanguage(const HttpRequest& request);
 };
 
 }  // namespace kserver

@@ -342,8 +342,8 @@ async function offlineStart(game) {
   await game.context.setOffline(false);
 }
 
-// A swipe on the level list turns its page: the buttons slide away.
-async function swipeLevelList(browser, server) {
+// A fresh profile taken to the level list: English, then Play.
+async function openLevelList(browser, server) {
   const game = await b.GamePage.open(browser);
   await game.load(server.url);
   await game.drive(kLoading);
@@ -351,6 +351,12 @@ async function swipeLevelList(browser, server) {
   await game.drive(kScreenChange);
   await game.tap(...kPlay);
   await game.drive(kScreenChange);
+  return game;
+}
+
+// A swipe on the level list turns its page: the buttons slide away.
+async function swipeLevelList(browser, server) {
+  const game = await openLevelList(browser, server);
   const before = await game.picture();
   await game.swipe([600, 240], [150, 240]);
   await game.drive(kScreenChange);
@@ -383,13 +389,7 @@ function levelOneNative() {
 async function levelOneLikeNative(browser, server) {
   // Straight to level 1 as `--level 1` does: the web page has no such
   // option, so the same taps from a fresh profile, and the frames counted.
-  const game = await b.GamePage.open(browser);
-  await game.load(server.url);
-  await game.drive(kLoading);
-  await game.tap(...kEnglish);
-  await game.drive(kScreenChange);
-  await game.tap(...kPlay);
-  await game.drive(kScreenChange);
+  const game = await openLevelList(browser, server);
   await game.tap(...kLevelOne);
   await game.drive(kTutorialStep);
   compareWithNative('level 1', await game.picture(), levelOneNative());

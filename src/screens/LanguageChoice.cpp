@@ -1,7 +1,6 @@
 #include "screens/LanguageChoice.h"
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 #include "core/AppCore.h"
@@ -12,18 +11,14 @@
 #include "ui/LabelBmEx.h"
 #include "ui/Layout.h"
 #include "ui/ViewUtility.h"
-#include "xml/XmlNode.h"
-#include "xml/XmlParser.h"
 
 using quorvane::ScreenSolution;
 
 std::string languageName(const char* code) {
-  const std::unique_ptr<quorvane::XmlNode> root(quorvane::XmlParser::parseFile(quorvane::LanguageManager::fileFor(code)));
-  if (root && root->childs()) {
-    for (quorvane::XmlNode* entry : *root->childs())
-      if (entry->name() == "language_name") return entry->content();
-  }
-  return code;
+  // Read through the same bounded loader as the current language.
+  quorvane::LanguageManager file;
+  const std::string name = file.load(code) ? file.getItem("language_name") : std::string();
+  return name.empty() ? code : name;
 }
 
 namespace {

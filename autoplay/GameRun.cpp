@@ -1,7 +1,6 @@
 #include "autoplay/GameRun.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "core/AppCore.h"
 #include "core/DeploymentSettings.h"
@@ -9,7 +8,6 @@
 #include "core/Utility.h"
 #include "engine/core/Director.h"
 #include "engine/input/Menu.h"
-#include "engine/services/KeyValueStore.h"
 #include "game/GameControl.h"
 #include "gamescreen/GameEndDialog.h"
 #include "gamescreen/GameLayer.h"
@@ -122,15 +120,6 @@ class Screens {
   float* clock_;
 };
 
-void freshSave(const RunOptions& options) {
-  std::error_code ec;
-  std::filesystem::create_directories(options.dataDir, ec);
-  const std::string store = options.dataDir + "/kestrune.store";
-  std::filesystem::remove(store, ec);
-  engine::KeyValueStore::get().clear();
-  engine::KeyValueStore::get().open(store);
-}
-
 // From the first start to level 1 on screen; "" or where it went wrong.
 std::string reachLevelOne(Screens& s) {
   engine::Director::get().runScene(HomeScene::create());
@@ -154,7 +143,7 @@ GameOutcome playWholeGame(const RunOptions& options, const std::function<void(co
   GameOutcome game;
   resetEngine(options);
   quorvane::ScreenSolution::reset();
-  freshSave(options);
+  openFreshSave(options);
   GameControl::SpriteMng.clear();
   quorvane::Utility::seedRandom(options.seed);
   engine::RefPtr<AppCore> core(AppCore::create());

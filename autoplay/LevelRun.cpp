@@ -58,6 +58,15 @@ void resetEngine(const RunOptions& options) {
   engine::Audio::shutdown();
 }
 
+void openFreshSave(const RunOptions& options) {
+  std::error_code ec;
+  std::filesystem::create_directories(options.dataDir, ec);
+  const std::string store = options.dataDir + "/kestrune.store";
+  std::filesystem::remove(store, ec);
+  engine::KeyValueStore::get().clear();
+  engine::KeyValueStore::get().open(store);
+}
+
 float thinkInterval(const RunOptions& options) { return options.person ? kPersonThought : kFastThought; }
 
 long coinsBefore(int level) {
@@ -80,13 +89,8 @@ long coinsBefore(int level) {
 namespace {
 
 // A save as a player has it on reaching the level.
-void prepareSave(int level, const std::string& dataDir) {
-  std::error_code ec;
-  std::filesystem::create_directories(dataDir, ec);
-  const std::string store = dataDir + "/kestrune.store";
-  std::filesystem::remove(store, ec);
-  engine::KeyValueStore::get().clear();
-  engine::KeyValueStore::get().open(store);
+void prepareSave(int level, const RunOptions& options) {
+  openFreshSave(options);
   AppCore::Setting.load();
   const long coins = coinsBefore(level);
   for (int l = 1; l < level; ++l) AppCore::Setting.setLevelModel(l, 1);
@@ -245,7 +249,7 @@ LevelOutcome playLevel(int level, const RunOptions& options) {
   resetEngine(options);
   ScreenSolution::reset();
   ScreenSolution::init();
-  prepareSave(level, options.dataDir);
+  prepareSave(level, options);
   AppCore::Sound.setEffectStatus(AppCore::Setting.soundEffect());
   AppCore::Sound.setBgVolume(AppCore::Setting.soundBg());
   AppCore::Language.load("en");

@@ -27,6 +27,8 @@ struct RunOptions {
 float thinkInterval(const RunOptions& options);
 // A fresh engine on the null backend at the options' window size.
 void resetEngine(const RunOptions& options);
+// An empty save in the options' scratch folder, open in the store.
+void openFreshSave(const RunOptions& options);
 
 // The level on the running game scene, played from its tutorial (followed
 // step by step when one shows) until its result dialog shows. `clock` is the

@@ -25,6 +25,8 @@ bool Taps::tappable(const Cell& c, engine::Vec2* at) const {
   }
   // A person aims at the middle of what it can see.
   if (sight_.person) covered = layer_->coveredAreas();
+  // A person's tap may land a third of a cell off: all of that clear.
+  const float miss = sight_.person ? sight_.cell / 3.0f : 0.0f;
   const float offsets[] = {0, -0.3f, 0.3f};
   const size_t tries = sight_.person ? 1 : 3;
   for (size_t ix = 0; ix < tries; ++ix) {
@@ -32,11 +34,7 @@ bool Taps::tappable(const Cell& c, engine::Vec2* at) const {
       const float ox = offsets[ix], oy = offsets[iy];
       const engine::Vec2 p{origin.x + centre.x + ox * sight_.cell, origin.y + centre.y + oy * sight_.cell};
       if (p.x < 2 || p.y < 2 || p.x > window.width - 2 || p.y > window.height - 2) continue;
-      bool hit = false;
-      for (const engine::Rect& r : covered) hit = hit || r.contains(p);
-      // A person's tap may land a third of a cell off: all of that clear.
-      const float miss = sight_.person ? sight_.cell / 3.0f : 0.0f;
-      if (p.x < miss || p.y < miss || p.x > window.width - miss || p.y > window.height - miss) hit = true;
+      bool hit = p.x < miss || p.y < miss || p.x > window.width - miss || p.y > window.height - miss;
       for (const engine::Rect& r : covered) {
         const engine::Rect grown{r.minX() - miss, r.minY() - miss, r.size.width + 2 * miss, r.size.height + 2 * miss};
         hit = hit || grown.contains(p);

@@ -18,7 +18,6 @@ inline constexpr LanguageChoice kLanguageChoices[] = {
 };
 
 inline constexpr int kEnglishTag = 82;
-inline constexpr int kVietnameseTag = 88;
 
 // The code behind a language tag, or null for any other tag.
 inline const char* languageCodeFor(int tag) {

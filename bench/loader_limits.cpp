@@ -5,7 +5,6 @@
 // of the 100,000-attribute element that once cost seconds; and the level
 // check at the most actors a level may hold.
 #include <benchmark/benchmark.h>
-#include <expat.h>
 
 #include <cstdio>
 #include <memory>
@@ -13,12 +12,14 @@
 
 #include "engine/services/SaxParser.h"
 #include "game/LevelValidator.h"
+#include "support/BareParse.h"
 #include "support/BenchSupport.h"
 #include "xml/XmlNode.h"
 #include "xml/XmlParser.h"
 
 namespace {
 
+using benchsupport::bareParse;
 using engine::SaxParser;
 using quorvane::XmlNode;
 using quorvane::XmlParser;
@@ -60,16 +61,6 @@ struct Documents {
 const Documents& docs() {
   static const Documents* d = new Documents();
   return *d;
-}
-
-bool bareParse(const std::string& text) {
-  XML_Parser parser = XML_ParserCreate(nullptr);
-  XML_SetElementHandler(
-      parser, [](void*, const XML_Char*, const XML_Char**) {}, [](void*, const XML_Char*) {});
-  XML_SetCharacterDataHandler(parser, [](void*, const XML_Char*, int) {});
-  const bool ok = XML_Parse(parser, text.data(), static_cast<int>(text.size()), 1) == XML_STATUS_OK;
-  XML_ParserFree(parser);
-  return ok;
 }
 
 void treeOf(benchmark::State& state, const std::string& text, bool shouldParse) {

@@ -6,7 +6,6 @@
 // each with its teardown on the clock, against reading and parsing the
 // level file. The load ratios are measured side by side, round by round.
 #include <benchmark/benchmark.h>
-#include <expat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,12 +22,15 @@
 #include "game/GameBg.h"
 #include "game/GameControl.h"
 #include "gamescreen/GameLayer.h"
+#include "support/BareParse.h"
 #include "support/BenchSupport.h"
 #include "ui/SceneEx.h"
 #include "xml/XmlNode.h"
 #include "xml/XmlParser.h"
 
 namespace {
+
+using benchsupport::bareParse;
 
 using quorvane::MatrixElement;
 
@@ -51,17 +53,6 @@ void findLargestLevel() {
       gLevel = level;
     }
   }
-}
-
-// The floor: expat over the bytes, handlers that do nothing.
-bool bareParse(const std::string& text) {
-  XML_Parser parser = XML_ParserCreate(nullptr);
-  XML_SetElementHandler(
-      parser, [](void*, const XML_Char*, const XML_Char**) {}, [](void*, const XML_Char*) {});
-  XML_SetCharacterDataHandler(parser, [](void*, const XML_Char*, int) {});
-  const bool ok = XML_Parse(parser, text.data(), static_cast<int>(text.size()), 1) == XML_STATUS_OK;
-  XML_ParserFree(parser);
-  return ok;
 }
 
 // The floor of a whole load, which starts from the file: read, then parse.

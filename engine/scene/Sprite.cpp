@@ -1,6 +1,5 @@
 #include "engine/scene/Sprite.h"
 
-
 #include "engine/render/Canvas.h"
 #include "engine/render/ScreenAxis.h"
 #include "engine/render/SpriteFrame.h"
